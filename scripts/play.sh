@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Sets everything up (packages, build, generated content) and starts the game.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DLUMO_TESTS=OFF
+exec "$root/build/game/mintory" "$@"

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#include "framework/Rand.h"
+
+namespace Lumo {
+
+namespace {
+uint32_t gRandState = 1;
+}
+
+int Rand() {
+    gRandState = gRandState * 214013u + 2531011u;
+    return int((gRandState >> 16) & 0x7FFF);
+}
+
+void SeedRand(uint32_t seed) { gRandState = seed; }
+
+} // namespace Lumo

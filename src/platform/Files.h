@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Lumo {
+
+/// File access for resource and data files. Any thread may call these.
+/// Resource names use backslashes as folder separators ("images\\coins"); every function here
+/// accepts them and maps them to '/'.
+
+/// The path with every backslash turned into '/'.
+std::string NativePath(const std::string& path);
+
+/// Whether a regular file exists at path.
+bool FileExists(const std::string& path);
+
+/// The whole file, or nothing when it cannot be opened or is larger than maxBytes.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes = size_t(1) << 30);
+
+/// Modification time in seconds since 1970, or nothing when the file does not exist.
+std::optional<int64_t> FileModificationTime(const std::string& path);
+
+/// Writes the bytes to a temporary file beside path, flushes it, then renames it over path, so a
+/// crash mid-write keeps the previous file. False on any failure (the previous file is untouched).
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+
+/// Deletes the file; false when it did not exist or could not be removed.
+bool DeleteFile(const std::string& path);
+
+/// The folder of the running program (ends without a separator).
+std::string ProgramFolder();
+
+} // namespace Lumo

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Lumo {
+
+/// What the window reports, in the order the desktop produced it. The application's window procedure
+/// turns these into its deferred message queue.
+enum class WindowEventKind {
+    Paint,         ///< the window needs its last frame again
+    Close,         ///< the user (or the desktop: SIGINT/SIGTERM) asked to close the window
+    Activate,      ///< mWParam 1: the program became active, 0: it lost activation
+    SysKeyDown,    ///< a key with Alt held; mWParam is the virtual key code (13 = Enter)
+    KeyDown,       ///< mWParam is the virtual key code (Windows numbering: 9 Tab, 13 Enter, 16 Shift, 'A'..)
+    KeyUp,         ///< mWParam is the virtual key code
+    Char,          ///< mWParam is the character (8-bit)
+    MouseMove,     ///< mX, mY client coordinates (game pixels, signed); mWParam bit 1 set while the left button is held
+    LeftDown,      ///< single press
+    LeftDoubleClick,
+    RightDown,
+    RightDoubleClick,
+    LeftUp,
+    RightUp,
+};
+
+struct WindowEvent {
+    WindowEventKind mKind = WindowEventKind::Paint;
+    uint32_t mWParam = 0;
+    int mX = 0; ///< game pixels relative to the 640x480 frame's top left, negative left of/above it
+    int mY = 0;
+};
+
+/// Cursor shapes of the system cursor.
+enum class CursorShape { Arrow, Hand, Dragging, IBeam };
+
+/// The desktop services the framework needs: time, window, input, cursor, message box, clipboard,
+/// browser, threads. One implementation talks to SDL2, one is headless (tests). All calls are made from
+/// the main thread unless a comment says otherwise. The choice of back end is made once, at start-up,
+/// by CreatePlatform.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // --- time (any thread) ---
+    /// Milliseconds since an arbitrary start, wrapping at 2^32 (the loop's clock).
+    virtual uint32_t TickCount() = 0;
+    /// Blocks the calling thread for ms milliseconds (headless: advances the virtual clock instead).
+    virtual void Sleep(uint32_t ms) = 0;
+    /// Asks for 1 ms timer resolution for the rest of the run (may be a no-op).
+    virtual void BeginTimerPeriod() = 0;
+    virtual void EndTimerPeriod() = 0;
+
+    // --- window ---
+    /// Makes the window with a client size of width x height game pixels; false when no display is
+    /// available (the caller reports and exits). Fullscreen uses the desktop size, the frame scaled
+    /// with its aspect kept.
+    virtual bool CreateWindow(const std::string& title, int width, int height, bool windowed) = 0;
+    virtual void DestroyWindow() = 0;
+    virtual bool HasWindow() const = 0;
+    virtual void ShowWindow() = 0;
+    virtual void SetWindowTitle(const std::string& title) = 0;
+    /// Switches the existing window between windowed and full screen (no display mode change).
+    virtual bool SetFullscreen(bool fullscreen) = 0;
+    virtual bool IsMinimized() const = 0;
+    /// Shows a finished frame: width x height words 0x00RRGGBB (the top byte is ignored), rows without gaps.
+    /// False when the window cannot show it (the display was lost).
+    virtual bool PresentFrame(const uint32_t* xrgb, int width, int height) = 0;
+
+    // --- input ---
+    /// Takes the next waiting window event without blocking; false when none is waiting.
+    virtual bool PollEvent(WindowEvent& event) = 0;
+    virtual void CaptureMouse(bool capture) = 0;
+    /// The cursor position in game pixels relative to the frame (may be outside it).
+    virtual void GetCursorPosition(int& x, int& y) = 0;
+    /// Whether the cursor is over our window's frame area right now.
+    virtual bool IsCursorOverWindow() = 0;
+
+    // --- cursor ---
+    virtual void SetCursorShape(CursorShape shape) = 0;
+    virtual void ShowCursor(bool show) = 0;
+
+    // --- dialogs, clipboard, browser ---
+    /// A modal message box with an OK button and an error icon (headless: recorded, see HeadlessPlatform).
+    virtual void ShowMessageBox(const std::string& caption, const std::string& text) = 0;
+    virtual bool SetClipboardText(const std::string& text) = 0;
+    /// The clipboard's text, empty when there is none.
+    virtual std::string GetClipboardText() = 0;
+    /// Asks the desktop to open url in the browser; false when that cannot even be started.
+    virtual bool OpenURL(const std::string& url) = 0;
+
+    // --- threads (any thread) ---
+    enum class ThreadPriority { Normal, AboveNormal };
+    /// Runs body on a new detached thread; false when the thread cannot be made.
+    virtual bool StartThread(std::function<void()> body) = 0;
+    /// Hint for the calling thread's scheduling priority (may be a no-op).
+    virtual void SetCurrentThreadPriority(ThreadPriority priority) = 0;
+
+    virtual bool IsHeadless() const = 0;
+};
+
+/// Makes the back end: headless when the environment variable LUMO_HEADLESS is set to a non-empty
+/// value other than "0", otherwise SDL2.
+std::unique_ptr<Platform> CreatePlatform();
+
+} // namespace Lumo
