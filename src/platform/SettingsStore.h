@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace Lumo {
+
+/// The per-user store of named 32-bit and string values that stands in for a machine registry key.
+/// One text file per key, "<config>/<key path>/settings.ini", where <config> is $XDG_CONFIG_HOME or
+/// ~/.config and the key path's backslashes become folders. Lines are "Name=dword:<decimal>" or
+/// "Name=string:<escaped text>" (\\, \n and \r escaped). Main thread only.
+class SettingsStore {
+public:
+    /// The file that holds the values of keyPath (for example "SOFTWARE\\Quillon\\Mintory").
+    static std::string FileForKey(const std::string& keyPath);
+
+    explicit SettingsStore(std::string filePath);
+
+    /// Reads the file. False when it does not exist or cannot be read (the store is then empty).
+    /// Unreadable lines are skipped; a file over 1 MiB is refused.
+    bool Load();
+    /// Writes every value atomically (temporary file, then rename), making the folders it needs.
+    /// False when the file cannot be written; the previous file is kept then.
+    bool Save() const;
+
+    std::optional<uint32_t> ReadDword(const std::string& name) const;
+    std::optional<std::string> ReadString(const std::string& name) const;
+    void WriteDword(const std::string& name, uint32_t value);
+    void WriteString(const std::string& name, const std::string& value);
+
+    const std::string& GetFilePath() const { return mFilePath; }
+
+private:
+    struct Value {
+        bool mIsString = false;
+        uint32_t mDword = 0;
+        std::string mText;
+    };
+    std::string mFilePath;
+    std::map<std::string, Value> mValues;
+};
+
+} // namespace Lumo
