@@ -24,6 +24,7 @@ enum class WindowEventKind {
     RightDoubleClick,
     LeftUp,
     RightUp,
+    Timer,         ///< the application's own 10 ms window timer; back ends never produce it
 };
 
 struct WindowEvent {
@@ -77,6 +78,8 @@ public:
     virtual void GetCursorPosition(int& x, int& y) = 0;
     /// Whether the cursor is over our window's frame area right now.
     virtual bool IsCursorOverWindow() = 0;
+    /// Whether the window has the keyboard focus (the program is the active one).
+    virtual bool IsActive() = 0;
 
     // --- cursor ---
     virtual void SetCursorShape(CursorShape shape) = 0;
@@ -97,6 +100,9 @@ public:
     virtual bool StartThread(std::function<void()> body) = 0;
     /// Hint for the calling thread's scheduling priority (may be a no-op).
     virtual void SetCurrentThreadPriority(ThreadPriority priority) = 0;
+
+    /// Writes one line of diagnostics (loop statistics, loading time) to the debug output (stderr).
+    virtual void DebugOutput(const std::string& text) = 0;
 
     virtual bool IsHeadless() const = 0;
 };

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/Rect.h"
+#include "platform/Platform.h"
+#include "widgets/ButtonListener.h"
+
+namespace Lumo {
+
+class AudioDevice;
+class DDImage;
+class DDInterface;
+class Dialog;
+class Image;
+class MemoryImage;
+class MusicInterface;
+class SoundManager;
+class Widget;
+class WidgetManager;
+
+/// The application object: owns the platform, the window, the display, the widget manager, the sound
+/// manager, the music interface and the dialogs, and runs the main loop (100 updates per second,
+/// draws when something is dirty and at least once a second). A game derives from it. Main thread
+/// only, except LoadingThreadProc and the loading counters.
+class LumoApp : public ButtonListener {
+public:
+    /// Cursor numbers for SetCursor.
+    enum { CURSOR_POINTER = 0, CURSOR_HAND = 1, CURSOR_DRAGGING = 2, CURSOR_TEXT = 3, NUM_CURSORS = 4 };
+
+    uint8_t mSaturationTable[512]; ///< entry i is min(i, 255): clamps a sum of two 8-bit channels
+    bool mExitedForURL = false;    ///< shut down because an opened URL came up
+    bool mDontUpdate = false;
+    WidgetManager* mWidgetManager = nullptr;
+    std::map<int, Dialog*> mDialogMap;
+    std::thread::id mPrimaryThreadId;
+    bool mExceptionOccurred = false; ///< while set, queued input and timer messages are ignored
+    bool mShutdown = false;
+    int mWidth = 640;
+    int mHeight = 480;
+    bool mWindowed = true;
+    bool mForceFullscreen = false;  ///< the display could not run windowed, so we went full screen
+    bool mFullscreenFailed = false; ///< full screen failed, so we stay windowed
+    bool mInitialized = false;
+    uint32_t mTimeLoaded = 0;
+    std::list<WindowEvent> mDeferredMessages; ///< window messages waiting for the main loop
+    DDInterface* mDDInterface = nullptr;
+    MusicInterface* mMusicInterface = nullptr;
+    std::string mProdName = "Product";
+    std::string mProductVersion;
+    std::string mTitle = "LumoApp";
+    std::string mRegKey;
+    Image* mCursorImages[NUM_CURSORS] = {};
+    bool mIsOpeningURL = false;
+    bool mShutdownOnURLOpen = false;
+    std::string mOpeningURL;
+    uint32_t mOpeningURLTime = 0;
+    uint32_t mLastTimerTime = 0;
+    uint32_t mLastBigDelayTime = 0;
+    int mLastVerCheckQueryTime = 0;
+    double mMusicVolume = 0.85;
+    double mSfxVolume = 0.85;
+    bool mMuted = false;
+    std::set<MemoryImage*> mMemoryImageSet; ///< live images, restored after the display was lost
+    int mUpdatesInARow = 0;
+    int mFrameTime = 10; ///< ms per update
+    uint32_t mLastUpdateTime = 0;
+    int mSleepCount = 0;
+    int mDrawCount = 0;
+    int mUpdateCount = 0;
+    int mLoopCount = 0; ///< main loop passes of Start
+    uint32_t mLastDrawTime = 0;
+    uint32_t mNextDrawTime = 0; ///< draws before this time are skipped (while loading)
+    int mCursorNum = CURSOR_POINTER;
+    SoundManager* mSoundManager = nullptr;
+    std::unique_ptr<AudioDevice> mAudioDevice;
+    std::list<Widget*> mSafeDeleteList;
+    bool mMouseIn = false;
+    bool mRunning = false;
+    bool mActive = true;
+    int mDrawTime = 0;      ///< ms spent drawing, summed
+    int mScreenBltTime = 0; ///< ms spent presenting, summed
+    std::atomic<bool> mLoadingThreadStarted{false};
+    std::atomic<bool> mLoadingThreadCompleted{false};
+    bool mLoadingCompletedHandled = false;
+    bool mShutdownRequested = false; ///< game code asks for Shutdown; done at the next Process
+    bool mCursorShown = true;
+    bool mCustomCursorsEnabled = false;
+    bool mCleanExit = true;
+    std::atomic<int> mNumLoadingThreadTasks{0};
+    std::atomic<int> mCompletedLoadingThreadTasks{0};
+    int mExitCode = 0; ///< what the program returns: 1 after a fatal window or display failure
+    int mShutdownCount = 0; ///< how often Shutdown did its work (0 or 1)
+
+    /// Uses the back end chosen by CreatePlatform.
+    LumoApp();
+    /// Uses the given back end (tests hand in a HeadlessPlatform).
+    explicit LumoApp(std::unique_ptr<Platform> platform);
+    LumoApp(const LumoApp&) = delete;
+    LumoApp& operator=(const LumoApp&) = delete;
+    ~LumoApp() override;
+
+    virtual void Process(bool allowSleep = true);
+    virtual void UpdateFrames();
+    virtual bool DrawDirtyStuff();
+    virtual void MakeWindow();
+    virtual void EnforceCursor();
+    virtual void Redraw();
+    virtual void ReInitImages();
+    /// Runs on the loading thread; the game loads its resources here.
+    virtual void LoadingThreadProc();
+    /// Runs once on the main thread after the loading thread ended.
+    virtual void LoadingThreadCompleted();
+    /// A fatal-error message box ("FATAL ERROR"), unless shutting down.
+    virtual void Popup(const std::string& text);
+    /// Deletes widget at the end of the current loop step; the application owns it until then.
+    virtual void SafeDeleteWidget(Widget* widget);
+    virtual void URLOpenFailed(const std::string& url);
+    virtual void URLOpenSucceeded(const std::string& url);
+    /// Starts the browser on url; the outcome is decided later (losing activation is success,
+    /// 8 s without it a failure). Asking again for the URL being opened returns true at once.
+    virtual bool OpenURL(const std::string& url, bool shutdownWhenOpened = false);
+    virtual std::string GetProductVersion(const std::string& path);
+    virtual void WriteToRegistry();
+    virtual void ReadFromRegistry();
+    virtual void SEHOccured();
+    virtual std::string GetGameSEHInfo();
+    virtual void Shutdown();
+    virtual void Start();
+    virtual void Init();
+    virtual void PlaySample(int id, double pan);
+    virtual void PlaySample(int id);
+    virtual double GetMasterVolume();
+    virtual double GetMusicVolume();
+    virtual double GetSfxVolume();
+    virtual bool IsMuted();
+    virtual void SetMasterVolume(double volume);
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+    virtual void SetMuted(bool muted);
+    /// 0..1 while the loading thread runs; 1 once its completion was handled.
+    virtual double GetLoadingThreadProgress();
+    virtual void SwitchScreenMode(bool windowed);
+    /// Makes a dialog; null here, the game builds its own.
+    virtual Dialog* NewDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                              const std::string& footer, int buttonMode);
+    virtual Dialog* DoDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                             const std::string& footer, int buttonMode);
+    virtual Dialog* GetDialog(int id);
+    /// Takes ownership of dialog (replacing any open one with that id) and shows it.
+    virtual void AddDialog(int id, Dialog* dialog);
+    /// Closes the dialog; false when no dialog with that id is open.
+    virtual bool KillDialog(int id);
+    virtual int GetDialogCount();
+    virtual void ModalOpen();
+    virtual void ModalClose();
+
+    DDImage* LoadDisplayImage(const std::string& path);
+    DDImage* CopyImage(Image* src, const Rect& rect);
+    DDImage* CopyImage(Image* src);
+    DDImage* MirrorImage(Image* src, const Rect& rect);
+    DDImage* MirrorImage(Image* src);
+
+    /// h, s, l in 0..255; returns the word (first, second, third value of the hue sector's triple in
+    /// bits 0-7, 8-15, 16-23; 255 in bits 24-31).
+    static uint32_t HSLToRGB(int h, int s, int l);
+    /// c0, c1, c2 in 0..255; returns hue | saturation << 8 | lightness << 16 | 255 << 24.
+    static uint32_t RGBToHSL(int c0, int c1, int c2);
+    /// Converts count words of source into dest; each word's bits 24-31 are kept.
+    static void HSLToRGB(const uint32_t* source, uint32_t* dest, int count);
+    static void RGBToHSL(const uint32_t* source, uint32_t* dest, int count);
+
+    void CopyToClipboard(const std::string& text);
+    std::string GetClipboard();
+    void SetCursor(int cursorNum);
+    void SetCustomCursorsEnabled(bool enabled);
+
+    /// The live memory images (MemoryImage registers itself when made with an application).
+    void AddMemoryImage(MemoryImage* image);
+    void RemoveMemoryImage(MemoryImage* image);
+
+    Platform* GetPlatform() const { return mPlatform.get(); }
+    /// Hands every queued window message to the widget manager, in arrival order.
+    void ProcessDeferredMessages();
+    /// The loop statistics, one line each, as written to the debug output when the loop ends.
+    std::string GetStatistics(uint32_t elapsedMs) const;
+
+protected:
+    /// Handles one window event as the window procedure does: at once or by queuing it.
+    void HandleWindowEvent(const WindowEvent& event);
+    /// Deferred handling of one queued message.
+    void ProcessDeferredMessage(const WindowEvent& message);
+    void CheckTimer();
+    void DeleteSafeDeleteList();
+
+    std::unique_ptr<Platform> mPlatform;
+    uint32_t mLastTimerQueueTime = 0; ///< when the 10 ms window timer last fired
+};
+
+/// The one application object, set by LumoApp::Init (the crash reporter reaches it through this).
+extern LumoApp* gLumoApp;
+
+} // namespace Lumo

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace Lumo {
+
+/// The back end without display or audio device, used by every test. Input comes from a queue the
+/// test fills, time from a virtual clock the test (or Sleep) advances, presented frames are kept in
+/// memory and message boxes are recorded instead of shown. The test hooks below are main-thread only
+/// unless noted.
+class HeadlessPlatform : public Platform {
+public:
+    /// A message box that would have been shown.
+    struct MessageBox {
+        std::string mCaption;
+        std::string mText;
+    };
+
+    HeadlessPlatform();
+    ~HeadlessPlatform() override;
+
+    // --- test hooks ---
+    /// Appends an event to the input queue; PollEvent hands them out in order.
+    void PushEvent(const WindowEvent& event);
+    /// Number of events still waiting.
+    size_t PendingEventCount() const;
+    /// Moves the virtual clock forward by ms milliseconds (any thread).
+    void AdvanceClock(uint32_t ms);
+    /// Sets the virtual clock (any thread).
+    void SetClock(uint32_t ms);
+    /// Calls made to Sleep, and the milliseconds they added to the clock.
+    int GetSleepCallCount() const { return mSleepCalls; }
+    uint64_t GetSleptMilliseconds() const { return mSleptMs; }
+    /// Frames presented so far (PresentFrame calls that succeeded).
+    int GetPresentedFrameCount() const { return mPresentedFrames; }
+    /// The last presented frame (words 0x00RRGGBB, row by row); empty before the first.
+    const std::vector<uint32_t>& GetLastFrame() const { return mLastFrame; }
+    int GetLastFrameWidth() const { return mLastFrameWidth; }
+    int GetLastFrameHeight() const { return mLastFrameHeight; }
+    /// Makes PresentFrame report a lost display (false) while set.
+    void SetDisplayLost(bool lost) { mDisplayLost = lost; }
+    /// Makes CreateWindow fail (no display available) while set.
+    void SetNoDisplay(bool noDisplay) { mNoDisplay = noDisplay; }
+    const std::vector<MessageBox>& GetMessageBoxes() const { return mMessageBoxes; }
+    /// URLs handed to OpenURL, in order; SetOpenURLResult chooses what OpenURL reports.
+    const std::vector<std::string>& GetOpenedURLs() const { return mOpenedURLs; }
+    void SetOpenURLResult(bool result) { mOpenURLResult = result; }
+    /// Where the cursor is (game pixels) and whether it is over the window.
+    void SetCursorPosition(int x, int y);
+    void SetCursorOverWindow(bool over) { mCursorOver = over; }
+    void SetActive(bool active) { mActive = active; }
+    void SetMinimized(bool minimized) { mMinimized = minimized; }
+    CursorShape GetCursorShape() const { return mCursorShape; }
+    bool IsCursorShown() const { return mCursorShown; }
+    int GetShowCursorCallCount() const { return mShowCursorCalls; }
+    bool IsMouseCaptured() const { return mCaptured; }
+    bool IsWindowShown() const { return mShown; }
+    bool IsFullscreen() const { return mFullscreen; }
+    const std::string& GetWindowTitle() const { return mTitle; }
+    int GetWindowCreateCount() const { return mWindowCreates; }
+    /// Lines written through DebugOutput.
+    std::vector<std::string> GetDebugLines() const;
+    /// The priority last asked for by any thread.
+    ThreadPriority GetLastPriority() const { return mLastPriority; }
+
+    // --- Platform ---
+    uint32_t TickCount() override;
+    void Sleep(uint32_t ms) override;
+    void BeginTimerPeriod() override;
+    void EndTimerPeriod() override;
+    bool CreateWindow(const std::string& title, int width, int height, bool windowed) override;
+    void DestroyWindow() override;
+    bool HasWindow() const override;
+    void ShowWindow() override;
+    void SetWindowTitle(const std::string& title) override;
+    bool SetFullscreen(bool fullscreen) override;
+    bool IsMinimized() const override;
+    bool PresentFrame(const uint32_t* xrgb, int width, int height) override;
+    bool PollEvent(WindowEvent& event) override;
+    void CaptureMouse(bool capture) override;
+    void GetCursorPosition(int& x, int& y) override;
+    bool IsCursorOverWindow() override;
+    bool IsActive() override;
+    void SetCursorShape(CursorShape shape) override;
+    void ShowCursor(bool show) override;
+    void ShowMessageBox(const std::string& caption, const std::string& text) override;
+    bool SetClipboardText(const std::string& text) override;
+    std::string GetClipboardText() override;
+    bool OpenURL(const std::string& url) override;
+    bool StartThread(std::function<void()> body) override;
+    void SetCurrentThreadPriority(ThreadPriority priority) override;
+    void DebugOutput(const std::string& text) override;
+    bool IsHeadless() const override { return true; }
+
+private:
+    std::atomic<uint32_t> mClock{0};
+    std::deque<WindowEvent> mEvents;
+    int mSleepCalls = 0;
+    uint64_t mSleptMs = 0;
+    int mPresentedFrames = 0;
+    std::vector<uint32_t> mLastFrame;
+    int mLastFrameWidth = 0;
+    int mLastFrameHeight = 0;
+    bool mDisplayLost = false;
+    bool mNoDisplay = false;
+    std::vector<MessageBox> mMessageBoxes;
+    std::vector<std::string> mOpenedURLs;
+    bool mOpenURLResult = true;
+    int mCursorX = 0;
+    int mCursorY = 0;
+    bool mCursorOver = false;
+    bool mActive = true;
+    bool mMinimized = false;
+    CursorShape mCursorShape = CursorShape::Arrow;
+    bool mCursorShown = true;
+    int mShowCursorCalls = 0;
+    bool mCaptured = false;
+    bool mHasWindow = false;
+    bool mShown = false;
+    bool mFullscreen = false;
+    std::string mTitle;
+    int mWindowCreates = 0;
+    std::string mClipboard;
+    mutable std::mutex mDebugMutex;
+    std::vector<std::string> mDebugLines;
+    std::atomic<ThreadPriority> mLastPriority{ThreadPriority::Normal};
+    /// Threads started through StartThread; joined by the destructor so none outlives the test.
+    std::mutex mThreadMutex;
+    std::vector<std::thread> mThreads;
+};
+
+} // namespace Lumo

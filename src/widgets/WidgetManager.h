@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <list>
+#include <memory>
+
+namespace Lumo {
+
+class CursorWidget;
+class DDImage;
+class Graphics;
+class Image;
+class LumoApp;
+class Widget;
+
+/// The flat list of on-screen widgets in z-order (first = bottom), with input routing, focus, the
+/// fixed-rate update walk and the redraw of dirty widgets. Lists widgets without owning them.
+/// Main thread only; widgets may change the list from inside Update and input handlers.
+class WidgetManager {
+public:
+    int mUpdateCnt = 0;             ///< number of UpdateFrame calls
+    Widget* mDefaultTab = nullptr;  ///< receives Tab typed while Ctrl is held
+    LumoApp* mApp = nullptr;
+    Image* mImage = nullptr;        ///< the screen (back buffer), set by the application
+    std::unique_ptr<DDImage> mLayerCache; ///< the layers below the floating widgets, made on demand
+    bool mHadFloating = false;
+    int mWidth = 0;
+    int mHeight = 0;
+    Widget* mPopupWidget = nullptr; ///< removed when the mouse goes down outside it
+    std::unique_ptr<CursorWidget> mCursorWidget;
+    bool mShowCustomCursor = false;
+    std::list<Widget*> mWidgets;
+    bool mHasFocus = true;          ///< the program is active
+    Widget* mFocusWidget = nullptr;
+    Widget* mLastDownWidget = nullptr;
+    Widget* mOverWidget = nullptr;
+    Widget* mBaseModalWidget = nullptr;
+    bool mMouseIn = false;
+    int mLastMouseX = 0;
+    int mLastMouseY = 0;
+    bool mWidgetsChanged = false;
+    std::list<Widget*>::iterator mUpdateIterator;
+    bool mUpdating = false;         ///< UpdateFrame is walking the list
+    bool mKeyDown[256] = {};        ///< keys held, by virtual key code
+    uint32_t mLastDownTick = 0;
+
+    explicit WidgetManager(LumoApp* app);
+    WidgetManager(const WidgetManager&) = delete;
+    WidgetManager& operator=(const WidgetManager&) = delete;
+    virtual ~WidgetManager();
+
+    // --- the list ---
+    void AddWidget(Widget* widget);
+    void RemoveWidget(Widget* widget);
+    bool HasWidget(Widget* widget);
+    void BringToFront(Widget* widget);
+    void BringToBack(Widget* widget);
+    /// Moves widget directly above reference (to the top when reference is not listed).
+    void PutInfront(Widget* widget, Widget* reference);
+    /// Forgets every reference to widget (over, down, focus, base modal), telling it so.
+    void DisableWidget(Widget* widget);
+    /// Widgets below widget take no mouse input from now on; null clears.
+    void SetBaseModal(Widget* widget);
+    void RemovePopup();
+    void Resize(int width, int height);
+
+    // --- focus ---
+    void SetFocus(Widget* widget);
+    /// The program became active / inactive.
+    void GotFocus();
+    void LostFocus();
+
+    // --- drawing ---
+    void MarkDirty(Widget* widget);
+    void MarkDirtyFull(Widget* widget);
+    void MarkAllDirty();
+    /// Draws the dirty widgets (and what overlaps them) into mImage; true when anything was drawn.
+    bool DrawScreen();
+    /// Draws every visible widget into g, bottom to top; dirty flags are left alone.
+    void DrawWidgetsTo(Graphics* g);
+
+    void UpdateFrame();
+
+    // --- input, screen coordinates ---
+    bool MouseMove(int x, int y);
+    bool MouseDrag(int x, int y);
+    bool MouseDown(int x, int y, int clickCount);
+    bool MouseUp(int x, int y);
+    bool MouseExit(int x, int y);
+    bool RehupMouse();
+    bool KeyChar(char c);
+    bool KeyDown(int keyCode);
+    bool KeyUp(int keyCode);
+    Widget* GetWidgetAt(int x, int y);
+
+    /// Shows image as the mouse cursor (drawn as the top widget); null hides it.
+    void SetCustomCursor(Image* image);
+
+private:
+    /// Unlinks widget, keeping the update walk on the entry after it; false when not listed.
+    bool Unlink(Widget* widget);
+    std::list<Widget*>::iterator Find(Widget* widget);
+    void DrawWidget(Graphics* target, Widget* widget);
+    void MoveCursorToMouse();
+};
+
+} // namespace Lumo
