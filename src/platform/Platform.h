@@ -101,7 +101,8 @@ public:
     /// Hint for the calling thread's scheduling priority (may be a no-op).
     virtual void SetCurrentThreadPriority(ThreadPriority priority) = 0;
 
-    /// Writes one line of diagnostics (loop statistics, loading time) to the debug output (stderr).
+    /// Writes diagnostics (loop statistics, loading time) to the debug output (any thread). The SDL back
+    /// end writes them to stderr only when LUMO_STATS is set or in a debug build; headless records them.
     virtual void DebugOutput(const std::string& text) = 0;
 
     virtual bool IsHeadless() const = 0;

@@ -1,0 +1,437 @@
+// SPDX-License-Identifier: MIT
+#include "framework/LumoApp.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+#include "framework/Rand.h"
+#include "graphics/DDImage.h"
+#include "graphics/DDInterface.h"
+#include "platform/AudioDevice.h"
+#include "platform/Files.h"
+#include "sound/DSoundManager.h"
+#include "sound/MusicInterface.h"
+#include "sound/SoundInstance.h"
+#include "sound/SoundManager.h"
+#include "widgets/Dialog.h"
+#include "widgets/Widget.h"
+#include "widgets/WidgetManager.h"
+
+namespace Lumo {
+
+LumoApp* gLumoApp = nullptr;
+
+namespace {
+
+/// Milliseconds from earlier to later on the wrapping 32-bit clock (negative when later is earlier).
+int Elapsed(uint32_t later, uint32_t earlier) { return int32_t(later - earlier); }
+
+} // namespace
+
+LumoApp::LumoApp() : LumoApp(CreatePlatform()) {}
+
+LumoApp::LumoApp(std::unique_ptr<Platform> platform) : mPlatform(std::move(platform)) {
+    if (!mPlatform)
+        mPlatform = CreatePlatform();
+    for (int i = 0; i < 512; ++i)
+        mSaturationTable[i] = uint8_t(std::min(i, 255));
+    mProductVersion = GetProductVersion(ProgramFolder());
+    mPrimaryThreadId = std::this_thread::get_id();
+    uint32_t now = mPlatform->TickCount();
+    mTimeLoaded = now;
+    mLastDrawTime = now;
+    mNextDrawTime = now;
+}
+
+LumoApp::~LumoApp() {
+    // The loading thread runs our code; it must be done before anything it may touch goes away.
+    while (mLoadingThreadStarted && !mLoadingThreadCompleted)
+        mPlatform->Sleep(20);
+    for (auto& [id, dialog] : mDialogMap) {
+        if (mWidgetManager)
+            mWidgetManager->RemoveWidget(dialog);
+        delete dialog;
+    }
+    mDialogMap.clear();
+    DeleteSafeDeleteList();
+    delete mWidgetManager;
+    mWidgetManager = nullptr;
+    delete mDDInterface;
+    mDDInterface = nullptr;
+    delete mMusicInterface;
+    mMusicInterface = nullptr;
+    delete mSoundManager;
+    mSoundManager = nullptr;
+    mAudioDevice.reset();
+    if (gLumoApp == this)
+        gLumoApp = nullptr;
+}
+
+void LumoApp::Init() {
+    // Tests choose their own working folder; the program finds its resources beside itself.
+    if (!mPlatform->IsHeadless() && chdir(ProgramFolder().c_str()) != 0)
+        mPlatform->DebugOutput("Could not change to the program's folder\r\n");
+    gLumoApp = this;
+    SeedRand(mPlatform->TickCount());
+    ReadFromRegistry();
+    mWidgetManager = new WidgetManager(this);
+    mWidgetManager->Resize(mWidth, mHeight);
+    MakeWindow();
+    if (mShutdown)
+        return;
+    mAudioDevice = CreateAudioDevice(mPlatform->IsHeadless());
+    mSoundManager = new DSoundManager(mAudioDevice.get());
+    SetSfxVolume(mSfxVolume);
+    mMusicInterface = new MusicInterface(mAudioDevice.get());
+    SetMusicVolume(mMusicVolume);
+    mInitialized = true;
+}
+
+void LumoApp::Start() {
+    if (mShutdown)
+        return;
+    if (!mLoadingThreadStarted) {
+        mPlatform->SetCurrentThreadPriority(Platform::ThreadPriority::AboveNormal);
+        mLoadingThreadStarted = true;
+        auto body = [this] {
+            LoadingThreadProc();
+            char line[64];
+            std::snprintf(line, sizeof line, "Resource Loading Time: %d\r\n",
+                          Elapsed(mPlatform->TickCount(), mTimeLoaded) / 1000);
+            mPlatform->DebugOutput(line);
+            mLoadingThreadCompleted = true;
+        };
+        // Without a thread the resources are loaded here, before the loop starts.
+        if (!mPlatform->StartThread(body))
+            body();
+    }
+
+    mPlatform->ShowWindow();
+    mPlatform->BeginTimerPeriod();
+    uint32_t startTime = mPlatform->TickCount();
+    mRunning = true;
+    mLastUpdateTime = startTime;
+    mLastTimerQueueTime = startTime;
+    while (!mShutdown) {
+        WindowEvent event;
+        while (!mShutdown && mPlatform->PollEvent(event))
+            HandleWindowEvent(event);
+        uint32_t now = mPlatform->TickCount();
+        if (Elapsed(now, mLastTimerQueueTime) >= mFrameTime) {
+            mLastTimerQueueTime = now;
+            HandleWindowEvent({WindowEventKind::Timer, 100, 0, 0});
+        }
+        ProcessDeferredMessages();
+        if (!mShutdown) {
+            ++mLoopCount;
+            Process(true);
+        }
+    }
+    mRunning = false;
+    while (mLoadingThreadStarted && !mLoadingThreadCompleted)
+        mPlatform->Sleep(20);
+    mPlatform->DebugOutput(GetStatistics(uint32_t(Elapsed(mPlatform->TickCount(), startTime))));
+    mPlatform->EndTimerPeriod();
+}
+
+std::string LumoApp::GetStatistics(uint32_t elapsedMs) const {
+    char buffer[512];
+    int length = std::snprintf(buffer, sizeof buffer,
+                               "Seconds       = %g\r\n"
+                               "Count         = %d\r\n"
+                               "Sleep Count   = %d\r\n"
+                               "Update Count  = %d\r\n"
+                               "Draw Count    = %d\r\n"
+                               "Draw Time     = %d\r\n"
+                               "Screen Blt    = %d\r\n",
+                               elapsedMs / 1000.0, mLoopCount, mSleepCount, mUpdateCount, mDrawCount, mDrawTime,
+                               mScreenBltTime);
+    std::string text(buffer, size_t(std::clamp(length, 0, int(sizeof buffer) - 1)));
+    if (mDrawTime + mScreenBltTime > 0) {
+        std::snprintf(buffer, sizeof buffer, "Avg FPS       = %d\r\n",
+                      mDrawCount * 1000 / (mDrawTime + mScreenBltTime));
+        text += buffer;
+    }
+    return text;
+}
+
+void LumoApp::Process(bool allowSleep) {
+    if (mShutdownRequested)
+        Shutdown();
+    for (int repetition = 0; repetition < 10; ++repetition) {
+        uint32_t now = mPlatform->TickCount();
+        // Up to 5 ms early counts as due.
+        if (Elapsed(now, mLastUpdateTime) >= mFrameTime - 5 && ++mUpdatesInARow < 10) {
+            UpdateFrames();
+            mLastUpdateTime += uint32_t(mFrameTime);
+            if (Elapsed(now, mLastUpdateTime) > 1000)
+                mLastUpdateTime = now - 1000;
+            continue;
+        }
+        mUpdatesInARow = 0;
+        DrawDirtyStuff();
+        int behind = Elapsed(now, mLastUpdateTime);
+        if (behind < mFrameTime && allowSleep) {
+            ++mSleepCount;
+            mPlatform->Sleep(uint32_t(mFrameTime - behind));
+        }
+        break;
+    }
+    DeleteSafeDeleteList();
+}
+
+void LumoApp::DeleteSafeDeleteList() {
+    // A destructor may hand further widgets over; they go in the same step.
+    while (!mSafeDeleteList.empty()) {
+        std::list<Widget*> doomed;
+        doomed.swap(mSafeDeleteList);
+        for (Widget* widget : doomed)
+            delete widget;
+    }
+}
+
+void LumoApp::UpdateFrames() {
+    if (mLoadingThreadCompleted && !mLoadingCompletedHandled) {
+        mPlatform->SetCurrentThreadPriority(Platform::ThreadPriority::Normal);
+        mLoadingCompletedHandled = true;
+        LoadingThreadCompleted();
+    }
+    if (mMusicInterface)
+        mMusicInterface->MusicUpdate();
+    if (mWindowed || mActive) {
+        ++mUpdateCount;
+        if (mWidgetManager)
+            mWidgetManager->UpdateFrame();
+    }
+}
+
+bool LumoApp::DrawDirtyStuff() {
+    uint32_t t0 = mPlatform->TickCount();
+    bool drew = mWidgetManager && mWidgetManager->DrawScreen();
+    if (!drew && Elapsed(t0, mLastDrawTime) < 1000)
+        return false;
+    if (Elapsed(t0, mNextDrawTime) < 0)
+        return false;
+    ++mDrawCount;
+    uint32_t t1 = mPlatform->TickCount();
+    mDrawTime += Elapsed(t1, t0);
+    Redraw();
+    uint32_t t2 = mPlatform->TickCount();
+    mScreenBltTime += Elapsed(t2, t1);
+    mLastDrawTime = t2;
+    if (mLoadingThreadStarted && !mLoadingThreadCompleted) {
+        // While loading, at most about one frame per 50 ms: the processor goes to the loader.
+        mNextDrawTime += uint32_t(std::max(Elapsed(t2, t0), 15) + 35);
+        if (Elapsed(mNextDrawTime, t2) <= 0)
+            mNextDrawTime = t2;
+    } else {
+        mNextDrawTime = t2;
+    }
+    return true;
+}
+
+void LumoApp::Shutdown() {
+    if (mShutdown)
+        return;
+    mShutdown = true;
+    ++mShutdownCount;
+    if (mMusicInterface)
+        mMusicInterface->StopAllMusic();
+    WriteToRegistry();
+    if (mPlatform->HasWindow())
+        mPlatform->DestroyWindow();
+}
+
+void LumoApp::ReInitImages() {
+    for (MemoryImage* image : mMemoryImageSet)
+        if (auto* displayImage = dynamic_cast<DDImage*>(image))
+            displayImage->Restore();
+}
+
+void LumoApp::LoadingThreadProc() {}
+
+void LumoApp::LoadingThreadCompleted() {}
+
+double LumoApp::GetLoadingThreadProgress() {
+    if (!mLoadingCompletedHandled && mLoadingThreadStarted && mNumLoadingThreadTasks > 0) {
+        double ratio = double(mCompletedLoadingThreadTasks) / double(mNumLoadingThreadTasks);
+        return std::min(ratio, 1.0);
+    }
+    return mLoadingCompletedHandled ? 1.0 : 0.0;
+}
+
+void LumoApp::Popup(const std::string& text) {
+    if (!mShutdown)
+        mPlatform->ShowMessageBox("FATAL ERROR", text);
+}
+
+void LumoApp::SafeDeleteWidget(Widget* widget) {
+    if (widget && std::find(mSafeDeleteList.begin(), mSafeDeleteList.end(), widget) == mSafeDeleteList.end())
+        mSafeDeleteList.push_back(widget);
+}
+
+void LumoApp::URLOpenFailed(const std::string& url) {
+    (void)url;
+    mIsOpeningURL = false;
+}
+
+void LumoApp::URLOpenSucceeded(const std::string& url) {
+    (void)url;
+    mIsOpeningURL = false;
+    if (mShutdownOnURLOpen) {
+        mExitedForURL = true;
+        Shutdown();
+    }
+}
+
+bool LumoApp::OpenURL(const std::string& url, bool shutdownWhenOpened) {
+    if (mIsOpeningURL && url == mOpeningURL)
+        return true;
+    mShutdownOnURLOpen = shutdownWhenOpened;
+    mIsOpeningURL = true;
+    mOpeningURL = url;
+    mOpeningURLTime = mPlatform->TickCount();
+    if (mPlatform->OpenURL(url))
+        return true;
+    URLOpenFailed(url);
+    return false;
+}
+
+// The program carries no version resource; the settings work gives it one.
+std::string LumoApp::GetProductVersion(const std::string& path) {
+    (void)path;
+    return {};
+}
+
+void LumoApp::WriteToRegistry() {}
+
+void LumoApp::ReadFromRegistry() {}
+
+void LumoApp::SEHOccured() {
+    mExceptionOccurred = true;
+    if (mPlatform->HasWindow())
+        mPlatform->DestroyWindow();
+}
+
+std::string LumoApp::GetGameSEHInfo() { return {}; }
+
+void LumoApp::PlaySample(int id, double pan) {
+    if (!mSoundManager || id < 0)
+        return;
+    if (SoundInstance* instance = mSoundManager->GetSoundInstance(unsigned(id))) {
+        instance->SetPan(int(pan));
+        instance->Play(false, true);
+    }
+}
+
+void LumoApp::PlaySample(int id) {
+    if (!mSoundManager || id < 0)
+        return;
+    if (SoundInstance* instance = mSoundManager->GetSoundInstance(unsigned(id)))
+        instance->Play(false, true);
+}
+
+double LumoApp::GetMasterVolume() { return mSoundManager ? mSoundManager->GetMasterVolume() : 0.0; }
+
+double LumoApp::GetMusicVolume() { return mMusicVolume; }
+
+double LumoApp::GetSfxVolume() { return mSfxVolume; }
+
+bool LumoApp::IsMuted() { return mMuted; }
+
+void LumoApp::SetMasterVolume(double volume) {
+    if (mSoundManager)
+        mSoundManager->SetMasterVolume(volume);
+}
+
+void LumoApp::SetMusicVolume(double volume) {
+    mMusicVolume = volume;
+    if (mMusicInterface)
+        mMusicInterface->SetVolume(mMuted ? 0.0 : volume);
+}
+
+void LumoApp::SetSfxVolume(double volume) {
+    mSfxVolume = volume;
+    if (mSoundManager)
+        mSoundManager->SetVolume(mMuted ? 0.0 : volume);
+}
+
+void LumoApp::SetMuted(bool muted) {
+    mMuted = muted;
+    SetMusicVolume(mMusicVolume);
+    SetSfxVolume(mSfxVolume);
+}
+
+Dialog* LumoApp::NewDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                           const std::string& footer, int buttonMode) {
+    (void)id;
+    (void)modal;
+    (void)header;
+    (void)lines;
+    (void)footer;
+    (void)buttonMode;
+    return nullptr;
+}
+
+Dialog* LumoApp::DoDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                          const std::string& footer, int buttonMode) {
+    KillDialog(id);
+    Dialog* dialog = NewDialog(id, modal, header, lines, footer, buttonMode);
+    AddDialog(id, dialog);
+    return dialog;
+}
+
+Dialog* LumoApp::GetDialog(int id) {
+    auto it = mDialogMap.find(id);
+    return it == mDialogMap.end() ? nullptr : it->second;
+}
+
+void LumoApp::AddDialog(int id, Dialog* dialog) {
+    KillDialog(id);
+    // A game whose NewDialog made nothing must not leave a hole in the map.
+    if (!dialog)
+        return;
+    mDialogMap[id] = dialog;
+    if (mWidgetManager)
+        mWidgetManager->AddWidget(dialog);
+    if (dialog->IsModal()) {
+        if (mWidgetManager)
+            mWidgetManager->SetBaseModal(dialog);
+        ModalOpen();
+    }
+}
+
+bool LumoApp::KillDialog(int id) {
+    auto it = mDialogMap.find(id);
+    if (it == mDialogMap.end())
+        return false;
+    Dialog* dialog = it->second;
+    if (dialog->IsModal())
+        ModalClose();
+    if (mWidgetManager)
+        mWidgetManager->RemoveWidget(dialog);
+    SafeDeleteWidget(dialog);
+    mDialogMap.erase(it);
+    if (mWidgetManager && !mWidgetManager->mBaseModalWidget) {
+        Dialog* lastModal = nullptr;
+        for (auto& [otherId, other] : mDialogMap)
+            if (other->IsModal())
+                lastModal = other;
+        if (lastModal)
+            mWidgetManager->SetBaseModal(lastModal);
+    }
+    return true;
+}
+
+int LumoApp::GetDialogCount() { return int(mDialogMap.size()); }
+
+void LumoApp::ModalOpen() {}
+
+void LumoApp::ModalClose() {}
+
+void LumoApp::AddMemoryImage(MemoryImage* image) { mMemoryImageSet.insert(image); }
+
+void LumoApp::RemoveMemoryImage(MemoryImage* image) { mMemoryImageSet.erase(image); }
+
+} // namespace Lumo

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace Lumo {
+
+HeadlessPlatform::HeadlessPlatform() = default;
+
+HeadlessPlatform::~HeadlessPlatform() {
+    std::lock_guard lock(mThreadMutex);
+    for (std::thread& thread : mThreads)
+        if (thread.joinable())
+            thread.join();
+}
+
+void HeadlessPlatform::PushEvent(const WindowEvent& event) { mEvents.push_back(event); }
+
+size_t HeadlessPlatform::PendingEventCount() const { return mEvents.size(); }
+
+void HeadlessPlatform::AdvanceClock(uint32_t ms) { mClock.fetch_add(ms); }
+
+void HeadlessPlatform::SetClock(uint32_t ms) { mClock.store(ms); }
+
+void HeadlessPlatform::SetCursorPosition(int x, int y) {
+    mCursorX = x;
+    mCursorY = y;
+}
+
+std::vector<std::string> HeadlessPlatform::GetDebugLines() const {
+    std::lock_guard lock(mDebugMutex);
+    return mDebugLines;
+}
+
+uint32_t HeadlessPlatform::TickCount() { return mClock.load(); }
+
+void HeadlessPlatform::Sleep(uint32_t ms) {
+    ++mSleepCalls;
+    mSleptMs += ms;
+    mClock.fetch_add(ms);
+    // Lets a real worker thread (the loading thread) make progress while the main thread waits.
+    std::this_thread::yield();
+}
+
+void HeadlessPlatform::BeginTimerPeriod() {}
+
+void HeadlessPlatform::EndTimerPeriod() {}
+
+bool HeadlessPlatform::CreateWindow(const std::string& title, int width, int height, bool windowed) {
+    (void)width;
+    (void)height;
+    if (mNoDisplay)
+        return false;
+    ++mWindowCreates;
+    mHasWindow = true;
+    mShown = false;
+    mTitle = title;
+    mFullscreen = !windowed;
+    return true;
+}
+
+void HeadlessPlatform::DestroyWindow() {
+    mHasWindow = false;
+    mShown = false;
+}
+
+bool HeadlessPlatform::HasWindow() const { return mHasWindow; }
+
+void HeadlessPlatform::ShowWindow() { mShown = mHasWindow; }
+
+void HeadlessPlatform::SetWindowTitle(const std::string& title) { mTitle = title; }
+
+bool HeadlessPlatform::SetFullscreen(bool fullscreen) {
+    if (!mHasWindow)
+        return false;
+    mFullscreen = fullscreen;
+    return true;
+}
+
+bool HeadlessPlatform::IsMinimized() const { return mMinimized; }
+
+bool HeadlessPlatform::PresentFrame(const uint32_t* xrgb, int width, int height) {
+    if (mDisplayLost || !mHasWindow || !xrgb || width <= 0 || height <= 0)
+        return false;
+    mLastFrame.assign(xrgb, xrgb + size_t(width) * size_t(height));
+    mLastFrameWidth = width;
+    mLastFrameHeight = height;
+    ++mPresentedFrames;
+    return true;
+}
+
+bool HeadlessPlatform::PollEvent(WindowEvent& event) {
+    if (mEvents.empty())
+        return false;
+    event = mEvents.front();
+    mEvents.pop_front();
+    return true;
+}
+
+void HeadlessPlatform::CaptureMouse(bool capture) { mCaptured = capture; }
+
+void HeadlessPlatform::GetCursorPosition(int& x, int& y) {
+    x = mCursorX;
+    y = mCursorY;
+}
+
+bool HeadlessPlatform::IsCursorOverWindow() { return mCursorOver; }
+
+bool HeadlessPlatform::IsActive() { return mActive; }
+
+void HeadlessPlatform::SetCursorShape(CursorShape shape) { mCursorShape = shape; }
+
+void HeadlessPlatform::ShowCursor(bool show) {
+    ++mShowCursorCalls;
+    mCursorShown = show;
+}
+
+void HeadlessPlatform::ShowMessageBox(const std::string& caption, const std::string& text) {
+    mMessageBoxes.push_back({caption, text});
+}
+
+bool HeadlessPlatform::SetClipboardText(const std::string& text) {
+    mClipboard = text;
+    return true;
+}
+
+std::string HeadlessPlatform::GetClipboardText() { return mClipboard; }
+
+bool HeadlessPlatform::OpenURL(const std::string& url) {
+    mOpenedURLs.push_back(url);
+    return mOpenURLResult;
+}
+
+bool HeadlessPlatform::StartThread(std::function<void()> body) {
+    std::lock_guard lock(mThreadMutex);
+    mThreads.emplace_back(std::move(body));
+    return true;
+}
+
+void HeadlessPlatform::SetCurrentThreadPriority(ThreadPriority priority) { mLastPriority.store(priority); }
+
+void HeadlessPlatform::DebugOutput(const std::string& text) {
+    std::lock_guard lock(mDebugMutex);
+    mDebugLines.push_back(text);
+}
+
+} // namespace Lumo

@@ -1,0 +1,417 @@
+// SPDX-License-Identifier: MIT
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace Lumo {
+
+namespace {
+
+/// Events made from one SDL event wait here (a key press gives a key and a character).
+std::deque<WindowEvent> gPending;
+
+/// SDL key to the Windows virtual-key numbering the widgets use; 0 for keys we do not report.
+uint32_t VirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return uint32_t('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return uint32_t('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return uint32_t(112 + (key - SDLK_F1));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return uint32_t(97 + (key - SDLK_KP_1));
+    switch (key) {
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
+    case SDLK_LCTRL: case SDLK_RCTRL: return 17;
+    case SDLK_LALT: case SDLK_RALT: return 18;
+    case SDLK_PAUSE: return 19;
+    case SDLK_CAPSLOCK: return 20;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_SPACE: return 32;
+    case SDLK_PAGEUP: return 33;
+    case SDLK_PAGEDOWN: return 34;
+    case SDLK_END: return 35;
+    case SDLK_HOME: return 36;
+    case SDLK_LEFT: return 37;
+    case SDLK_UP: return 38;
+    case SDLK_RIGHT: return 39;
+    case SDLK_DOWN: return 40;
+    case SDLK_INSERT: return 45;
+    case SDLK_DELETE: return 46;
+    case SDLK_KP_0: return 96;
+    case SDLK_KP_MULTIPLY: return 106;
+    case SDLK_KP_PLUS: return 107;
+    case SDLK_KP_MINUS: return 109;
+    case SDLK_KP_PERIOD: return 110;
+    case SDLK_KP_DIVIDE: return 111;
+    case SDLK_SEMICOLON: return 0xBA;
+    case SDLK_EQUALS: return 0xBB;
+    case SDLK_COMMA: return 0xBC;
+    case SDLK_MINUS: return 0xBD;
+    case SDLK_PERIOD: return 0xBE;
+    case SDLK_SLASH: return 0xBF;
+    case SDLK_BACKQUOTE: return 0xC0;
+    case SDLK_LEFTBRACKET: return 0xDB;
+    case SDLK_BACKSLASH: return 0xDC;
+    case SDLK_RIGHTBRACKET: return 0xDD;
+    case SDLK_QUOTE: return 0xDE;
+    default: return 0;
+    }
+}
+
+/// The control character a key gives on its own (Backspace, Tab, Enter, Escape) or with Ctrl
+/// (Ctrl+C is 3, Ctrl+V 22); 0 when it gives none that way. Printable text comes from text input.
+uint32_t ControlChar(SDL_Keycode key, uint16_t mod) {
+    switch (key) {
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_ESCAPE: return 27;
+    default: break;
+    }
+    if ((mod & KMOD_CTRL) && key >= SDLK_a && key <= SDLK_z)
+        return uint32_t(1 + (key - SDLK_a));
+    return 0;
+}
+
+/// Appends the characters of UTF-8 text that fit 8 bits (Latin-1) as character events.
+void QueueText(const char* text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        uint32_t code;
+        if (*p < 0x80) {
+            code = *p++;
+        } else if ((*p & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
+            code = uint32_t((p[0] & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+        } else {
+            // Characters beyond Latin-1 cannot be typed into 8-bit text: skip the whole sequence.
+            ++p;
+            while ((*p & 0xC0) == 0x80)
+                ++p;
+            continue;
+        }
+        if (code >= 32 && code <= 255)
+            gPending.push_back({WindowEventKind::Char, code, 0, 0});
+    }
+}
+
+} // namespace
+
+SdlPlatform::SdlPlatform() {
+    const char* stats = std::getenv("LUMO_STATS");
+#ifndef NDEBUG
+    mShowStatistics = true;
+#else
+    mShowStatistics = stats && *stats && stats[0] != '0';
+#endif
+    (void)stats;
+}
+
+SdlPlatform::~SdlPlatform() {
+    DestroyWindow();
+    for (SDL_Cursor*& cursor : mCursors) {
+        if (cursor)
+            SDL_FreeCursor(cursor);
+        cursor = nullptr;
+    }
+    if (mVideoReady)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint32_t SdlPlatform::TickCount() { return SDL_GetTicks(); }
+
+void SdlPlatform::Sleep(uint32_t ms) { SDL_Delay(ms); }
+
+// SDL_Delay already sleeps with millisecond precision on this desktop.
+void SdlPlatform::BeginTimerPeriod() {}
+
+void SdlPlatform::EndTimerPeriod() {}
+
+bool SdlPlatform::InitVideo() {
+    if (mVideoReady)
+        return true;
+    // Ctrl+C in a terminal and the desktop's TERM arrive as a quit event: the window-close path.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    mVideoReady = true;
+    mCursors[int(CursorShape::Arrow)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    mCursors[int(CursorShape::Hand)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    mCursors[int(CursorShape::Dragging)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEALL);
+    mCursors[int(CursorShape::IBeam)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
+    return true;
+}
+
+bool SdlPlatform::CreateWindow(const std::string& title, int width, int height, bool windowed) {
+    DestroyWindow();
+    if (width <= 0 || height <= 0 || !InitVideo())
+        return false;
+    mWidth = width;
+    mHeight = height;
+    uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    if (!windowed)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    mWindow = SDL_CreateWindow(title.c_str(), 64, 64, width, height, flags);
+    if (!mWindow)
+        return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+    if (!mRenderer)
+        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (mRenderer) {
+        // The renderer keeps the aspect with bars and maps mouse positions back to frame pixels.
+        SDL_RenderSetLogicalSize(mRenderer, width, height);
+        mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    }
+    if (!mRenderer || !mTexture) {
+        DestroyWindow();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(mWindow, width / 4, height / 4);
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlPlatform::DestroyWindow() {
+    if (mTexture)
+        SDL_DestroyTexture(mTexture);
+    if (mRenderer)
+        SDL_DestroyRenderer(mRenderer);
+    if (mWindow)
+        SDL_DestroyWindow(mWindow);
+    mTexture = nullptr;
+    mRenderer = nullptr;
+    mWindow = nullptr;
+    mLeftHeld = false;
+}
+
+bool SdlPlatform::HasWindow() const { return mWindow != nullptr; }
+
+void SdlPlatform::ShowWindow() {
+    if (!mWindow)
+        return;
+    SDL_ShowWindow(mWindow);
+    SDL_RaiseWindow(mWindow);
+}
+
+void SdlPlatform::SetWindowTitle(const std::string& title) {
+    if (mWindow)
+        SDL_SetWindowTitle(mWindow, title.c_str());
+}
+
+bool SdlPlatform::SetFullscreen(bool fullscreen) {
+    if (!mWindow)
+        return false;
+    return SDL_SetWindowFullscreen(mWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool SdlPlatform::IsMinimized() const {
+    return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool SdlPlatform::PresentFrame(const uint32_t* xrgb, int width, int height) {
+    if (!mTexture || !xrgb || width != mWidth || height != mHeight)
+        return false;
+    if (SDL_UpdateTexture(mTexture, nullptr, xrgb, width * 4) != 0)
+        return false;
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(mRenderer);
+    if (SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr) != 0)
+        return false;
+    SDL_RenderPresent(mRenderer);
+    return true;
+}
+
+void SdlPlatform::WindowToFrame(int windowX, int windowY, int& x, int& y) {
+    x = windowX;
+    y = windowY;
+    if (!mRenderer)
+        return;
+    float logicalX = 0;
+    float logicalY = 0;
+    SDL_RenderWindowToLogical(mRenderer, windowX, windowY, &logicalX, &logicalY);
+    x = int(SDL_floorf(logicalX));
+    y = int(SDL_floorf(logicalY));
+}
+
+bool SdlPlatform::PollEvent(WindowEvent& out) {
+    SDL_Event event;
+    while (gPending.empty() && mVideoReady && SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            gPending.push_back({WindowEventKind::Close, 0, 0, 0});
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: gPending.push_back({WindowEventKind::Close, 0, 0, 0}); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: gPending.push_back({WindowEventKind::Activate, 1, 0, 0}); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: gPending.push_back({WindowEventKind::Activate, 0, 0, 0}); break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: gPending.push_back({WindowEventKind::Paint, 0, 0, 0}); break;
+            default: break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            uint32_t key = VirtualKey(event.key.keysym.sym);
+            if (key == 0)
+                break;
+            bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            gPending.push_back({alt ? WindowEventKind::SysKeyDown : WindowEventKind::KeyDown, key, 0, 0});
+            uint32_t ch = alt ? 0 : ControlChar(event.key.keysym.sym, event.key.keysym.mod);
+            if (ch)
+                gPending.push_back({WindowEventKind::Char, ch, 0, 0});
+            break;
+        }
+        case SDL_KEYUP: {
+            uint32_t key = VirtualKey(event.key.keysym.sym);
+            if (key)
+                gPending.push_back({WindowEventKind::KeyUp, key, 0, 0});
+            break;
+        }
+        case SDL_TEXTINPUT:
+            QueueText(event.text.text);
+            break;
+        case SDL_MOUSEMOTION: {
+            // Motion positions are already in frame pixels (the logical size maps them).
+            mLeftHeld = (event.motion.state & SDL_BUTTON_LMASK) != 0;
+            gPending.push_back({WindowEventKind::MouseMove, mLeftHeld ? 1u : 0u, event.motion.x, event.motion.y});
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            bool left = event.button.button == SDL_BUTTON_LEFT;
+            if (!left && event.button.button != SDL_BUTTON_RIGHT)
+                break;
+            WindowEventKind kind;
+            if (down && left)
+                kind = event.button.clicks == 2 ? WindowEventKind::LeftDoubleClick : WindowEventKind::LeftDown;
+            else if (down)
+                kind = event.button.clicks == 2 ? WindowEventKind::RightDoubleClick : WindowEventKind::RightDown;
+            else
+                kind = left ? WindowEventKind::LeftUp : WindowEventKind::RightUp;
+            if (left)
+                mLeftHeld = down;
+            gPending.push_back({kind, mLeftHeld ? 1u : 0u, event.button.x, event.button.y});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (gPending.empty())
+        return false;
+    out = gPending.front();
+    gPending.pop_front();
+    return true;
+}
+
+void SdlPlatform::CaptureMouse(bool capture) {
+    if (mVideoReady)
+        SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlPlatform::GetCursorPosition(int& x, int& y) {
+    int globalX = 0;
+    int globalY = 0;
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+    int windowX = 0;
+    int windowY = 0;
+    if (mWindow)
+        SDL_GetWindowPosition(mWindow, &windowX, &windowY);
+    WindowToFrame(globalX - windowX, globalY - windowY, x, y);
+}
+
+bool SdlPlatform::IsCursorOverWindow() {
+    if (!mWindow || SDL_GetMouseFocus() != mWindow)
+        return false;
+    int x = 0;
+    int y = 0;
+    GetCursorPosition(x, y);
+    return x >= 0 && y >= 0 && x < mWidth && y < mHeight;
+}
+
+bool SdlPlatform::IsActive() { return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+void SdlPlatform::SetCursorShape(CursorShape shape) {
+    SDL_Cursor* cursor = mCursors[int(shape)];
+    if (cursor)
+        SDL_SetCursor(cursor);
+}
+
+void SdlPlatform::ShowCursor(bool show) {
+    if (mVideoReady)
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlPlatform::ShowMessageBox(const std::string& caption, const std::string& text) {
+    // Also on stderr: without a display the box cannot appear, and the message must not be lost.
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    if (mVideoReady)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), mWindow);
+}
+
+bool SdlPlatform::SetClipboardText(const std::string& text) {
+    return mVideoReady && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+std::string SdlPlatform::GetClipboardText() {
+    if (!mVideoReady || !SDL_HasClipboardText())
+        return {};
+    char* text = SDL_GetClipboardText();
+    if (!text)
+        return {};
+    std::string result = text;
+    SDL_free(text);
+    return result;
+}
+
+bool SdlPlatform::OpenURL(const std::string& url) {
+    // The URL goes to xdg-open as one argument: no shell sees it.
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
+        return false;
+    // Reap the helper in the background so no zombie stays behind.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+bool SdlPlatform::StartThread(std::function<void()> body) {
+    try {
+        std::thread(std::move(body)).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+// The scheduler gives a normal user no higher priority; lowering the others is not worth it.
+void SdlPlatform::SetCurrentThreadPriority(ThreadPriority priority) { (void)priority; }
+
+void SdlPlatform::DebugOutput(const std::string& text) {
+    if (mShowStatistics)
+        std::fputs(text.c_str(), stderr);
+}
+
+} // namespace Lumo

@@ -1,0 +1,512 @@
+// SPDX-License-Identifier: MIT
+#include "widgets/WidgetManager.h"
+
+#include <iterator>
+
+#include "framework/LumoApp.h"
+#include "graphics/DDImage.h"
+#include "graphics/Graphics.h"
+#include "widgets/CursorWidget.h"
+#include "widgets/Widget.h"
+
+namespace Lumo {
+
+namespace {
+
+constexpr int KEY_TAB = 9;
+constexpr int KEY_CONTROL = 17;
+
+} // namespace
+
+WidgetManager::WidgetManager(LumoApp* app) : mApp(app), mCursorWidget(std::make_unique<CursorWidget>()) {}
+
+WidgetManager::~WidgetManager() {
+    // Widgets that outlive the manager must not call back into it.
+    for (Widget* widget : mWidgets)
+        widget->mWidgetManager = nullptr;
+    mWidgets.clear();
+}
+
+std::list<Widget*>::iterator WidgetManager::Find(Widget* widget) {
+    for (auto it = mWidgets.begin(); it != mWidgets.end(); ++it)
+        if (*it == widget)
+            return it;
+    return mWidgets.end();
+}
+
+bool WidgetManager::Unlink(Widget* widget) {
+    auto it = Find(widget);
+    if (it == mWidgets.end())
+        return false;
+    if (mUpdating && mUpdateIterator == it) {
+        // The walk continues with the entry after the one that left.
+        mUpdateIterator = std::next(it);
+        mWidgetsChanged = true;
+    }
+    mWidgets.erase(it);
+    return true;
+}
+
+void WidgetManager::AddWidget(Widget* widget) {
+    if (!widget)
+        return;
+    if (Find(widget) == mWidgets.end()) {
+        mWidgets.push_back(widget);
+        widget->AddedToManager(this);
+        MarkDirty(widget);
+    }
+    if (mShowCustomCursor && widget != mCursorWidget.get())
+        BringToFront(mCursorWidget.get());
+    RehupMouse();
+}
+
+void WidgetManager::RemoveWidget(Widget* widget) {
+    if (!widget || Find(widget) == mWidgets.end())
+        return;
+    MarkDirtyFull(widget);
+    Unlink(widget);
+    DisableWidget(widget);
+    widget->RemovedFromManager(this);
+}
+
+bool WidgetManager::HasWidget(Widget* widget) { return Find(widget) != mWidgets.end(); }
+
+void WidgetManager::BringToFront(Widget* widget) {
+    if (!Unlink(widget))
+        return;
+    mWidgets.push_back(widget);
+    if (mShowCustomCursor && widget != mCursorWidget.get())
+        BringToFront(mCursorWidget.get());
+    widget->OrderInManagerChanged();
+}
+
+void WidgetManager::BringToBack(Widget* widget) {
+    if (!Unlink(widget))
+        return;
+    mWidgets.push_front(widget);
+    widget->OrderInManagerChanged();
+}
+
+void WidgetManager::PutInfront(Widget* widget, Widget* reference) {
+    if (!Unlink(widget))
+        return;
+    auto it = Find(reference);
+    if (it == mWidgets.end())
+        mWidgets.push_back(widget);
+    else
+        mWidgets.insert(std::next(it), widget);
+    widget->OrderInManagerChanged();
+}
+
+void WidgetManager::DisableWidget(Widget* widget) {
+    if (!widget)
+        return;
+    if (mOverWidget == widget) {
+        mOverWidget = nullptr;
+        widget->MouseLeave();
+    }
+    if (mLastDownWidget == widget) {
+        mLastDownWidget = nullptr;
+        widget->MouseUp(mLastMouseX - widget->mX, mLastMouseY - widget->mY);
+    }
+    if (mFocusWidget == widget) {
+        mFocusWidget = nullptr;
+        widget->LostFocus();
+    }
+    if (mBaseModalWidget == widget)
+        mBaseModalWidget = nullptr;
+}
+
+void WidgetManager::SetBaseModal(Widget* widget) {
+    mBaseModalWidget = widget;
+    if (!widget)
+        return;
+    auto isBelow = [&](Widget* other) {
+        if (!other || other == widget)
+            return false;
+        for (Widget* entry : mWidgets) {
+            if (entry == widget)
+                return false;
+            if (entry == other)
+                return true;
+        }
+        return false;
+    };
+    if (isBelow(mOverWidget)) {
+        Widget* over = mOverWidget;
+        mOverWidget = nullptr;
+        over->MouseLeave();
+    }
+    if (isBelow(mLastDownWidget)) {
+        Widget* down = mLastDownWidget;
+        mLastDownWidget = nullptr;
+        down->MouseUp(mLastMouseX - down->mX, mLastMouseY - down->mY);
+    }
+    if (isBelow(mFocusWidget)) {
+        Widget* focus = mFocusWidget;
+        mFocusWidget = nullptr;
+        focus->LostFocus();
+    }
+}
+
+void WidgetManager::RemovePopup() {
+    if (!mPopupWidget)
+        return;
+    Widget* popup = mPopupWidget;
+    mPopupWidget = nullptr;
+    RemoveWidget(popup);
+}
+
+void WidgetManager::Resize(int width, int height) {
+    if (width == mWidth && height == mHeight)
+        return;
+    mWidth = width;
+    mHeight = height;
+    mLayerCache.reset();
+}
+
+void WidgetManager::SetFocus(Widget* widget) {
+    if (mFocusWidget) {
+        Widget* old = mFocusWidget;
+        mFocusWidget = nullptr;
+        old->LostFocus();
+    }
+    if (widget && HasWidget(widget)) {
+        mFocusWidget = widget;
+        if (mHasFocus)
+            widget->GotFocus();
+    }
+}
+
+void WidgetManager::GotFocus() {
+    if (mHasFocus)
+        return;
+    mHasFocus = true;
+    if (mFocusWidget)
+        mFocusWidget->GotFocus();
+}
+
+void WidgetManager::LostFocus() {
+    if (!mHasFocus)
+        return;
+    mHasFocus = false;
+    if (mFocusWidget)
+        mFocusWidget->LostFocus();
+}
+
+void WidgetManager::MarkDirty(Widget* widget) {
+    if (widget->mDirty)
+        return;
+    widget->mDirty = true;
+    if (widget->mFloating)
+        return;
+    if (widget->mDirtyFull) {
+        MarkDirtyFull(widget);
+        return;
+    }
+    bool passed = false;
+    for (Widget* other : mWidgets) {
+        if (other == widget)
+            passed = true;
+        else if (passed && other->Intersects(widget))
+            MarkDirty(other);
+    }
+}
+
+void WidgetManager::MarkDirtyFull(Widget* widget) {
+    widget->mDirty = true;
+    if (widget->mFloating)
+        return;
+    auto it = Find(widget);
+    if (it == mWidgets.end())
+        return;
+    int right = widget->mX + widget->mWidth - 1;
+    int bottom = widget->mY + widget->mHeight - 1;
+    for (auto below = it; below != mWidgets.begin();) {
+        --below;
+        Widget* other = *below;
+        if (!other->HasTransparencies() && other->Contains(widget->mX, widget->mY) && other->Contains(right, bottom)) {
+            // Nothing under an opaque cover needs repainting.
+            other->MarkDirty();
+            break;
+        }
+        if (other->Intersects(widget))
+            MarkDirty(other);
+    }
+    for (auto above = std::next(it); above != mWidgets.end(); ++above)
+        if ((*above)->Intersects(widget))
+            MarkDirty(*above);
+}
+
+void WidgetManager::MarkAllDirty() {
+    for (Widget* widget : mWidgets)
+        widget->mDirty = true;
+}
+
+void WidgetManager::DrawWidget(Graphics* target, Widget* widget) {
+    Graphics g(*target);
+    g.ClipRect(widget->mX, widget->mY, widget->mWidth, widget->mHeight);
+    g.Translate(widget->mX, widget->mY);
+    widget->Draw(&g);
+    widget->mDirty = false;
+}
+
+bool WidgetManager::DrawScreen() {
+    if (!mImage)
+        return false;
+    int dirtyCount = 0;
+    bool hasFloating = false;
+    bool floatingDirty = false;
+    for (Widget* widget : mWidgets) {
+        if (widget->mDirty)
+            ++dirtyCount;
+        if (widget->mFloating) {
+            hasFloating = true;
+            floatingDirty = floatingDirty || widget->mDirty;
+        }
+    }
+
+    Graphics screen(mImage);
+    bool drewSomething = false;
+    bool floatingChanged = hasFloating != mHadFloating;
+    if (dirtyCount > 0 || floatingChanged) {
+        Graphics cache;
+        Graphics* target = &screen;
+        bool drawAll = floatingChanged;
+        if (hasFloating) {
+            if (!mLayerCache) {
+                mLayerCache = std::make_unique<DDImage>(mApp ? mApp->mDDInterface : nullptr);
+                mLayerCache->Create(mWidth, mHeight);
+                // A new cache holds nothing yet: every layer below the floating widgets goes into it.
+                drawAll = true;
+            }
+            cache = Graphics(mLayerCache.get());
+            target = &cache;
+        }
+        for (Widget* widget : mWidgets) {
+            if (widget->mFloating)
+                break;
+            if (!widget->mDirty && !drawAll)
+                continue;
+            if (widget->mVisible) {
+                DrawWidget(target, widget);
+                drewSomething = true;
+            } else {
+                // A hidden widget must not stay dirty: its next MarkDirty would stop early.
+                widget->mDirty = false;
+            }
+        }
+    }
+
+    if (hasFloating && mLayerCache && (dirtyCount > 0 || drewSomething || floatingDirty || !mHadFloating)) {
+        screen.DrawImage(mLayerCache.get(), 0, 0);
+        bool reached = false;
+        for (Widget* widget : mWidgets) {
+            reached = reached || (widget->mFloating && widget->mVisible);
+            if (!reached)
+                continue;
+            if (widget->mVisible)
+                DrawWidget(&screen, widget);
+            else
+                widget->mDirty = false;
+        }
+        drewSomething = true;
+    }
+    mHadFloating = hasFloating;
+    return drewSomething;
+}
+
+void WidgetManager::DrawWidgetsTo(Graphics* g) {
+    for (Widget* widget : mWidgets) {
+        if (!widget->mVisible)
+            continue;
+        Graphics copy(*g);
+        copy.ClipRect(widget->mX, widget->mY, widget->mWidth, widget->mHeight);
+        copy.Translate(widget->mX, widget->mY);
+        widget->Draw(&copy);
+    }
+}
+
+void WidgetManager::UpdateFrame() {
+    ++mUpdateCnt;
+    mUpdating = true;
+    mUpdateIterator = mWidgets.begin();
+    while (mUpdateIterator != mWidgets.end()) {
+        mWidgetsChanged = false;
+        Widget* widget = *mUpdateIterator;
+        if (widget->mUpdateStamp != mUpdateCnt) {
+            widget->mUpdateStamp = mUpdateCnt;
+            widget->Update();
+        }
+        // When the list changed under the current entry, the walk position already moved on.
+        if (!mWidgetsChanged)
+            ++mUpdateIterator;
+    }
+    mUpdating = false;
+}
+
+Widget* WidgetManager::GetWidgetAt(int x, int y) {
+    for (auto it = mWidgets.rbegin(); it != mWidgets.rend(); ++it) {
+        Widget* widget = *it;
+        if (widget->mVisible && widget->mMouseVisible && widget->GetInsetRect().Contains(x, y))
+            return widget->mDisabled ? nullptr : widget;
+        if (widget == mBaseModalWidget)
+            break;
+    }
+    return nullptr;
+}
+
+void WidgetManager::MoveCursorToMouse() {
+    Point hotspot = mCursorWidget->GetHotspot();
+    mCursorWidget->Move(mLastMouseX - hotspot.mX, mLastMouseY - hotspot.mY);
+}
+
+bool WidgetManager::MouseMove(int x, int y) {
+    int oldX = mLastMouseX;
+    int oldY = mLastMouseY;
+    mLastMouseX = x;
+    mLastMouseY = y;
+    mMouseIn = true;
+    Widget* widget = GetWidgetAt(x, y);
+    if (widget != mOverWidget) {
+        Widget* old = mOverWidget;
+        mOverWidget = nullptr;
+        if (old)
+            old->MouseLeave();
+        mOverWidget = widget;
+        if (widget) {
+            widget->MouseEnter();
+            widget->MouseMove(x - widget->mX, y - widget->mY);
+        }
+    } else if ((x != oldX || y != oldY) && widget) {
+        widget->MouseMove(x - widget->mX, y - widget->mY);
+    }
+    // The cursor follows every move, also the one that changes the hovered widget.
+    if (mShowCustomCursor)
+        MoveCursorToMouse();
+    return true;
+}
+
+bool WidgetManager::RehupMouse() {
+    if (mMouseIn)
+        MouseMove(mLastMouseX, mLastMouseY);
+    return true;
+}
+
+bool WidgetManager::MouseDown(int x, int y, int clickCount) {
+    mLastDownTick = mApp ? mApp->GetPlatform()->TickCount() : 0;
+    MouseMove(x, y);
+    if (mPopupWidget && !mPopupWidget->Contains(x, y))
+        RemovePopup();
+    if (mLastDownWidget) {
+        // Another button is still down on this widget: it gets its release before the new press.
+        Widget* down = mLastDownWidget;
+        mLastDownWidget = nullptr;
+        down->MouseUp(x - down->mX, y - down->mY);
+    }
+    Widget* widget = GetWidgetAt(x, y);
+    mLastDownWidget = widget;
+    if (widget) {
+        if (widget->WantsFocus())
+            SetFocus(widget);
+        widget->MouseDown(x - widget->mX, y - widget->mY, clickCount);
+    }
+    return true;
+}
+
+bool WidgetManager::MouseUp(int x, int y) {
+    if (mLastDownWidget) {
+        Widget* down = mLastDownWidget;
+        mLastDownWidget = nullptr;
+        down->MouseUp(x - down->mX, y - down->mY);
+    }
+    MouseMove(x, y);
+    return true;
+}
+
+bool WidgetManager::MouseDrag(int x, int y) {
+    mMouseIn = true;
+    mLastMouseX = x;
+    mLastMouseY = y;
+    if (mOverWidget && mOverWidget != mLastDownWidget) {
+        Widget* over = mOverWidget;
+        mOverWidget = nullptr;
+        over->MouseLeave();
+    }
+    if (Widget* down = mLastDownWidget) {
+        down->MouseDrag(x - down->mX, y - down->mY);
+        // The drag handler may have let go of the widget; only a still-held widget can become "over".
+        if (mLastDownWidget == down) {
+            bool inside = down->Contains(x, y);
+            if (inside && !mOverWidget) {
+                mOverWidget = down;
+                down->MouseEnter();
+            } else if (!inside && mOverWidget) {
+                Widget* over = mOverWidget;
+                mOverWidget = nullptr;
+                over->MouseLeave();
+            }
+        }
+    }
+    if (mShowCustomCursor)
+        MoveCursorToMouse();
+    return true;
+}
+
+bool WidgetManager::MouseExit(int x, int y) {
+    (void)x;
+    (void)y;
+    mMouseIn = false;
+    if (mOverWidget) {
+        Widget* over = mOverWidget;
+        mOverWidget = nullptr;
+        over->MouseLeave();
+    }
+    return true;
+}
+
+bool WidgetManager::KeyChar(char c) {
+    if (c == KEY_TAB && mKeyDown[KEY_CONTROL]) {
+        if (mDefaultTab)
+            mDefaultTab->KeyChar(c);
+        return true;
+    }
+    if (mFocusWidget)
+        mFocusWidget->KeyChar(c);
+    return true;
+}
+
+bool WidgetManager::KeyDown(int keyCode) {
+    if (keyCode >= 0 && keyCode < 256)
+        mKeyDown[keyCode] = true;
+    if (mFocusWidget)
+        mFocusWidget->KeyDown(keyCode);
+    return true;
+}
+
+bool WidgetManager::KeyUp(int keyCode) {
+    if (keyCode >= 0 && keyCode < 256)
+        mKeyDown[keyCode] = false;
+    if (keyCode == KEY_TAB && mKeyDown[KEY_CONTROL])
+        return true;
+    if (mFocusWidget)
+        mFocusWidget->KeyUp(keyCode);
+    return true;
+}
+
+void WidgetManager::SetCustomCursor(Image* image) {
+    bool showing = image != nullptr;
+    if (showing != mShowCustomCursor) {
+        mShowCustomCursor = showing;
+        if (showing)
+            AddWidget(mCursorWidget.get());
+        else
+            RemoveWidget(mCursorWidget.get());
+    }
+    if (showing && image != mCursorWidget->mImage) {
+        mCursorWidget->SetImage(image);
+        MouseMove(mLastMouseX, mLastMouseY);
+    }
+}
+
+} // namespace Lumo
