@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// The host's face and its mouth cells. Every cell is the whole face painted with one change and
+// cut to the region that changes, so a cell drawn over the face matches it pixel for pixel around
+// the edge.
+#include "Art.h"
+#include "HostParts.h"
+#include "Manifest.h"
+#include "Paint.h"
+
+namespace Mintory::Art::Host {
+
+using namespace Paint;
+
+namespace {
+
+constexpr double kCx = kHostWidth / 2.0;
+constexpr double kCy = 74;
+
+void BowTie(cairo_t* cr) {
+    const double y = kCy + 50;
+    // Collar.
+    cairo_move_to(cr, kCx - 20, y - 8);
+    cairo_line_to(cr, kCx, y + 4);
+    cairo_line_to(cr, kCx + 20, y - 8);
+    cairo_line_to(cr, kCx + 24, y + 8);
+    cairo_line_to(cr, kCx - 24, y + 8);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.97, 0.97, 0.94);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0.3, 0.3, 0.3, 0.8);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_move_to(cr, kCx, y);
+        cairo_line_to(cr, kCx + side * 15, y - 7);
+        cairo_line_to(cr, kCx + side * 15, y + 7);
+        cairo_close_path(cr);
+    }
+    cairo_set_source_rgb(cr, 0.08, 0.5, 0.22);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.02, 0.2, 0.08);
+    cairo_stroke(cr);
+    cairo_arc(cr, kCx, y, 3.5, 0, 6.2832);
+    Set(cr, kGold);
+    cairo_fill(cr);
+}
+
+void WholeFace(cairo_t* cr, int mouth, bool eyesClosed) {
+    BowTie(cr);
+    HostParts::Head(cr, kCx, kCy, 1.0, mouth, eyesClosed);
+}
+
+}  // namespace
+
+Canvas Face() {
+    Canvas canvas = NewCanvas("mrmoney");
+    WholeFace(canvas.Cr(), 0, false);
+    return canvas;
+}
+
+Canvas Mouths() {
+    Canvas canvas = NewCanvas("mouths");
+    cairo_t* cr = canvas.Cr();
+    for (int cell = 0; cell < 6; ++cell) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, cell * kHostHeight);
+        if (cell < HostParts::kMouthShapes) {
+            HostParts::MouthRegion(cr, kCx, kCy, 1.0);
+        } else {
+            HostParts::EyeRegion(cr, kCx, kCy, 1.0);
+        }
+        cairo_clip(cr);
+        WholeFace(cr, cell < HostParts::kMouthShapes ? cell : 0, cell == 5);
+        cairo_restore(cr);
+    }
+    return canvas;
+}
+
+}  // namespace Mintory::Art::Host

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// mintory_artgen <game folder>            paints every image and font into <folder>/images and /data
+// mintory_artgen --contact-sheet <out.png> writes one labelled review sheet of everything
+#include "ContactSheet.h"
+#include "Generator.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--contact-sheet") {
+        return Mintory::Art::ContactSheet::Write(argv[2]) ? 0 : 1;
+    }
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <game folder> | --contact-sheet <out.png>\n", argv[0]);
+        return 2;
+    }
+    return Mintory::Art::Generator::WriteAll(argv[1]) ? 0 : 1;
+}
