@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: MIT
+#include "fonts/ImageFont.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+
+#include "fonts/FontData.h"
+#include "fonts/ListDataElement.h"
+#include "fonts/SingleDataElement.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+
+namespace Lumo {
+
+namespace {
+
+/// Scaled layer images larger than this are not made (the layer then draws nothing): a descriptor's
+/// point sizes must not be able to ask for gigabytes.
+constexpr int64_t MAX_SCALED_SIDE = 16384;
+constexpr int64_t MAX_SCALED_PIXELS = int64_t(1) << 24;
+
+struct DrawEntry {
+    Image* mImage;
+    int mX;
+    int mY;
+    Rect mSrcRect;
+    int mDrawMode;
+    Color mColor;
+    int mNext; ///< next entry of the same bucket, -1 at the end
+};
+
+/// The one table of draw entries and bucket chains shared by every image font; reset by each call.
+std::array<DrawEntry, ImageFont::MAX_DRAW_ENTRIES> gDrawEntries;
+std::array<int, 256> gBucketHeads;
+std::array<int, 256> gBucketTails;
+
+int ClampToInt(int64_t value) { return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
+
+/// value * pointSize / layerSize without overflow, kept far enough inside 64 bits that three results
+/// and a pen position still add up safely.
+int64_t Scale(int64_t value, int pointSize, int layerSize) {
+    __int128 scaled = __int128(value) * pointSize / layerSize;
+    return int64_t(std::clamp<__int128>(scaled, INT64_MIN / 4, INT64_MAX / 4));
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string ElementText(const DataElement* element) {
+    if (!element->mIsList)
+        return static_cast<const SingleDataElement*>(element)->mString;
+    std::string text = "(";
+    bool first = true;
+    for (const auto& child : static_cast<const ListDataElement*>(element)->mElementVector) {
+        if (!first)
+            text += ", ";
+        text += ElementText(child.get());
+        first = false;
+    }
+    return text + ")";
+}
+
+} // namespace
+
+ImageFont::ImageFont(LumoApp* app, const std::string& descriptorFile) : mFontData(new FontData) {
+    mFontData->AddRef();
+    mFontData->Load(app, descriptorFile);
+    mPointSize = mFontData->mDefaultPointSize;
+    GenerateActiveFontLayers();
+}
+
+ImageFont::ImageFont(Image* image, const std::string& widthsFile) : mFontData(new FontData) {
+    mFontData->AddRef();
+    mFontData->LoadLegacy(image, widthsFile);
+    mPointSize = mFontData->mDefaultPointSize;
+    GenerateActiveFontLayers();
+}
+
+ImageFont::ImageFont(FontData* fontData) : mFontData(fontData) {
+    mFontData->AddRef();
+    mPointSize = mFontData->mDefaultPointSize;
+    GenerateActiveFontLayers();
+}
+
+ImageFont::ImageFont(const ImageFont& other)
+    : Font(other), mFontData(other.mFontData), mPointSize(other.mPointSize), mTagVector(other.mTagVector),
+      mActiveListValid(other.mActiveListValid), mActiveLayerList(other.mActiveLayerList) {
+    mFontData->AddRef();
+}
+
+ImageFont::~ImageFont() {
+    mActiveLayerList.clear();
+    mFontData->Release();
+}
+
+Font* ImageFont::Duplicate() { return new ImageFont(*this); }
+
+int ImageFont::GetAscent() {
+    Prepare();
+    return Font::GetAscent();
+}
+
+int ImageFont::GetDescent() {
+    Prepare();
+    return Font::GetDescent();
+}
+
+int ImageFont::GetHeight() {
+    Prepare();
+    return Font::GetHeight();
+}
+
+void ImageFont::SetPointSize(int pointSize) {
+    mPointSize = pointSize;
+    mActiveListValid = false;
+}
+
+int ImageFont::GetPointSize() { return mPointSize; }
+
+bool ImageFont::AddTag(const std::string& tag) {
+    std::string upper = UpperCase(tag);
+    if (HasTag(upper))
+        return false;
+    mTagVector.push_back(upper);
+    mActiveListValid = false;
+    return true;
+}
+
+bool ImageFont::RemoveTag(const std::string& tag) {
+    auto found = std::find(mTagVector.begin(), mTagVector.end(), UpperCase(tag));
+    if (found == mTagVector.end())
+        return false;
+    mTagVector.erase(found);
+    mActiveListValid = false;
+    return true;
+}
+
+bool ImageFont::HasTag(const std::string& tag) {
+    return std::find(mTagVector.begin(), mTagVector.end(), UpperCase(tag)) != mTagVector.end();
+}
+
+std::string ImageFont::GetDefine(const std::string& name) {
+    auto found = mFontData->mDefineMap.find(name);
+    return found == mFontData->mDefineMap.end() ? std::string() : ElementText(found->second.get());
+}
+
+void ImageFont::Prepare() {
+    if (!mActiveListValid)
+        GenerateActiveFontLayers();
+}
+
+void ImageFont::GenerateActiveFontLayers() {
+    mActiveLayerList.clear();
+    mAscent = 0;
+    mHeight = 0;
+    mActiveListValid = true;
+    if (!mFontData->mInitialized)
+        return;
+    for (FontLayer& layer : mFontData->mFontLayerList) {
+        if (layer.mMinPointSize > mPointSize || (mPointSize > layer.mMaxPointSize && layer.mMaxPointSize != -1))
+            continue;
+        auto hasTag = [this](const std::string& tag) {
+            return std::find(mTagVector.begin(), mTagVector.end(), tag) != mTagVector.end();
+        };
+        if (!std::all_of(layer.mRequiredTags.begin(), layer.mRequiredTags.end(), hasTag) ||
+            std::any_of(layer.mExcludedTags.begin(), layer.mExcludedTags.end(), hasTag))
+            continue;
+        AddActiveLayer(layer);
+        mAscent = std::max(mAscent, layer.mAscent);
+        mHeight = std::max(mHeight, layer.mHeight);
+    }
+}
+
+void ImageFont::AddActiveLayer(FontLayer& layer) {
+    ActiveFontLayer& active = mActiveLayerList.emplace_back();
+    active.mBaseFontLayer = &layer;
+    const int layerSize = layer.mPointSize;
+    if (layerSize == 0 || layerSize == mPointSize) {
+        active.mScaledImage = layer.mImage;
+        for (size_t c = 0; c < 256; c++)
+            active.mScaledCharImageRects[c] = layer.mCharData[c].mImageRect;
+        return;
+    }
+    // Cells scaled by pointSize / layerSize side by side in character order; sizes below 0 (from
+    // negative sizes) count as 0.
+    std::array<int64_t, 256> widths, heights;
+    int64_t totalWidth = 0, maxHeight = 0;
+    for (size_t c = 0; c < 256; c++) {
+        const Rect& cell = layer.mCharData[c].mImageRect;
+        widths[c] = std::clamp<int64_t>(Scale(cell.mWidth, mPointSize, layerSize), 0, MAX_SCALED_SIDE + 1);
+        heights[c] = std::clamp<int64_t>(Scale(cell.mHeight, mPointSize, layerSize), 0, MAX_SCALED_SIDE + 1);
+        totalWidth += widths[c];
+        maxHeight = std::max(maxHeight, heights[c]);
+    }
+    if (totalWidth > MAX_SCALED_SIDE || maxHeight > MAX_SCALED_SIDE || totalWidth * maxHeight > MAX_SCALED_PIXELS)
+        return;
+    auto* image = new MemoryImage(mFontData->mApp);
+    image->Create(int(totalWidth), int(maxHeight));
+    active.mScaledImage = image;
+    active.mOwnsImage = true;
+    Graphics g(image);
+    int x = 0;
+    for (size_t c = 0; c < 256; c++) {
+        Rect scaled(x, 0, int(widths[c]), int(heights[c]));
+        active.mScaledCharImageRects[c] = scaled;
+        if (layer.mImage && scaled.mWidth > 0 && scaled.mHeight > 0)
+            g.DrawImage(layer.mImage, scaled, layer.mCharData[c].mImageRect);
+        x += scaled.mWidth;
+    }
+}
+
+int ImageFont::StringWidth(const std::string& text) {
+    Graphics g;
+    int width = 0;
+    DrawStringEx(&g, 0, 0, text, Color::White, g.mClipRect, nullptr, &width);
+    return width;
+}
+
+void ImageFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
+                           const Rect& clip) {
+    DrawStringEx(g, x, y, text, color, clip, nullptr, nullptr);
+}
+
+void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect&,
+                             std::list<Rect>* drawnAreas, int* width) {
+    if (drawnAreas)
+        drawnAreas->clear();
+    if (!mFontData->mInitialized) {
+        if (width)
+            *width = 0;
+        return;
+    }
+    Prepare();
+    const bool colorizeImages = g->GetColorizeImages();
+    g->SetColorizeImages(true);
+    gBucketHeads.fill(-1);
+    gBucketTails.fill(-1);
+    int entryCount = 0;
+
+    const int ink[4] = {std::clamp(color.mRed, 0, 255), std::clamp(color.mGreen, 0, 255),
+                        std::clamp(color.mBlue, 0, 255), std::clamp(color.mAlpha, 0, 255)};
+    const std::array<uint8_t, 256>& charMap = mFontData->mCharMap;
+    int64_t pen = x;
+    bool poolFull = false;
+    for (size_t i = 0; i < text.size() && !poolFull; i++) {
+        const uint8_t c = charMap[static_cast<uint8_t>(text[i])];
+        const uint8_t n = i + 1 < text.size() ? charMap[static_cast<uint8_t>(text[i + 1])] : 0;
+        int64_t furthest = INT64_MIN;
+        for (const ActiveFontLayer& active : mActiveLayerList) {
+            if (entryCount == MAX_DRAW_ENTRIES) {
+                poolFull = true;
+                break;
+            }
+            const FontLayer& layer = *active.mBaseFontLayer;
+            const CharData& data = layer.mCharData[c];
+            const int64_t kerning = n != 0 ? int64_t(layer.mSpacing) + data.mKerningOffsets[n] : 0;
+            int64_t offsetX = int64_t(layer.mOffset.mX) + data.mOffset.mX;
+            int64_t rise = int64_t(layer.mAscent) - layer.mOffset.mY - data.mOffset.mY;
+            int64_t advance = data.mWidth;
+            int64_t kerned = kerning;
+            const int s = layer.mPointSize;
+            if (s != 0) {
+                offsetX = Scale(offsetX, mPointSize, s);
+                rise = Scale(rise, mPointSize, s);
+                advance = Scale(advance, mPointSize, s);
+                kerned = Scale(kerning, mPointSize, s);
+            }
+            const int drawX = ClampToInt(pen + offsetX);
+            const int drawY = ClampToInt(int64_t(y) - rise);
+            const Rect& cell = active.mScaledCharImageRects[c];
+
+            DrawEntry& entry = gDrawEntries[size_t(entryCount)];
+            entry.mImage = active.mScaledImage;
+            entry.mX = drawX;
+            entry.mY = drawY;
+            entry.mSrcRect = cell;
+            entry.mDrawMode = layer.mDrawMode;
+            const Color& mult = layer.mColorMult;
+            const Color& add = layer.mColorAdd;
+            auto channel = [](int value, int multiplier, int addend) {
+                return std::clamp(value * multiplier / 255 + addend, 0, 255);
+            };
+            entry.mColor = Color(channel(ink[0], mult.mRed, add.mRed), channel(ink[1], mult.mGreen, add.mGreen),
+                                 channel(ink[2], mult.mBlue, add.mBlue), channel(ink[3], mult.mAlpha, add.mAlpha));
+            entry.mNext = -1;
+            const size_t bucket = size_t(std::clamp<int64_t>(int64_t(layer.mBaseOrder) + data.mOrder + 128, 0, 255));
+            if (gBucketTails[bucket] < 0)
+                gBucketHeads[bucket] = entryCount;
+            else
+                gDrawEntries[size_t(gBucketTails[bucket])].mNext = entryCount;
+            gBucketTails[bucket] = entryCount;
+            entryCount++;
+
+            if (drawnAreas)
+                drawnAreas->push_back(Rect(drawX, drawY, cell.mWidth, cell.mHeight));
+            furthest = std::max(furthest, pen + advance + kerned);
+        }
+        if (!poolFull && furthest != INT64_MIN)
+            pen = std::clamp<int64_t>(furthest, INT_MIN, INT_MAX);
+    }
+    if (width)
+        *width = ClampToInt(pen - x);
+
+    const Color savedColor = g->GetColor();
+    for (int head : gBucketHeads) {
+        for (int e = head; e >= 0; e = gDrawEntries[size_t(e)].mNext) {
+            const DrawEntry& entry = gDrawEntries[size_t(e)];
+            if (!entry.mImage)
+                continue;
+            const int savedMode = g->GetDrawMode();
+            if (entry.mDrawMode != -1)
+                g->SetDrawMode(entry.mDrawMode);
+            g->SetColor(entry.mColor);
+            g->DrawImage(entry.mImage, entry.mX, entry.mY, entry.mSrcRect);
+            g->SetDrawMode(savedMode);
+        }
+    }
+    g->SetColor(savedColor);
+    g->SetColorizeImages(colorizeImages);
+}
+
+} // namespace Lumo
