@@ -188,14 +188,14 @@ public:
     void RemoveMemoryImage(MemoryImage* image);
 
     Platform* GetPlatform() const { return mPlatform.get(); }
+    /// The window procedure: handles one window event at once or queues it for the loop.
+    void HandleWindowEvent(const WindowEvent& event);
     /// Hands every queued window message to the widget manager, in arrival order.
     void ProcessDeferredMessages();
     /// The loop statistics, one line each, as written to the debug output when the loop ends.
     std::string GetStatistics(uint32_t elapsedMs) const;
 
 protected:
-    /// Handles one window event as the window procedure does: at once or by queuing it.
-    void HandleWindowEvent(const WindowEvent& event);
     /// Deferred handling of one queued message.
     void ProcessDeferredMessage(const WindowEvent& message);
     void CheckTimer();

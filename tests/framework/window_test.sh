@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs the program on a virtual X display: its 640x480 window must appear and stay until the program is
+# asked to close (SIGTERM arrives as the desktop's quit request), and it must then exit with 0.
+# Without any display it must fail with one line on stderr. Exit 77 (skipped) when Xvfb is missing.
+set -u
+program=$1
+mode=${2:-outer}
+run_on_display() {
+    local signal=$1
+    "$program" &
+    local pid=$!
+    local window=""
+    for _ in $(seq 1 100); do
+        window=$(xdotool search --name '^Mintory Deluxe$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    if [ -z "$window" ]; then
+        echo "no window appeared"; kill -KILL "$pid"; return 1
+    fi
+    local geometry
+    geometry=$(xwininfo -id "$window")
+    if ! grep -q 'Width: 640' <<<"$geometry" || ! grep -q 'Height: 480' <<<"$geometry"; then
+        echo "window is not 640x480:"; echo "$geometry"; kill -KILL "$pid"; return 1
+    fi
+    sleep 1
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "the program ended before it was asked to"; return 1
+    fi
+    kill "-$signal" "$pid"
+    wait "$pid"
+    local code=$?
+    echo "SIG$signal: exit $code"
+    [ "$code" -eq 0 ]
+}
+
+if [ "$mode" = inner ]; then
+    # Job control, so that the background program does not start with SIGINT ignored.
+    set -m
+    export SDL_AUDIODRIVER=dummy
+    run_on_display TERM && run_on_display INT
+    exit
+fi
+command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
+unset LUMO_HEADLESS
+
+# No display at all: one clear line, non-zero exit.
+err=$(mktemp)
+trap 'rm -f "$err"' EXIT
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$program" 2>"$err"
+status=$?
+if [ "$status" -eq 0 ] || [ "$(wc -l <"$err")" -ne 1 ]; then
+    echo "without a display: exit $status, stderr:"; cat "$err"; exit 1
+fi
+echo "without a display: exit $status: $(cat "$err")"
+
+xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" inner
