@@ -64,6 +64,8 @@ void LumoApp::MakeWindow() {
         mWidgetManager->mImage = mDDInterface->GetScreenImage();
         mWidgetManager->MarkAllDirty();
     }
+    // The new window shows the back buffer at once rather than whatever the desktop left there.
+    mDDInterface->Redraw();
     mLastTimerQueueTime = mPlatform->TickCount();
 }
 

@@ -291,12 +291,14 @@ TEST(AppWindowTest, NoDisplayEndsWithExitCode1AndOneMessage) {
 
 TEST(AppWindowTest, ALostDisplayIsInitialisedAgain) {
     AppFixture f;
+    // The window showed its first frame when it was made.
+    EXPECT_EQ(f.platform->GetPresentedFrameCount(), 1);
     f.platform->SetDisplayLost(true);
     f.app->Redraw();
     f.platform->SetDisplayLost(false);
     EXPECT_NE(f.app->mWidgetManager->mImage, nullptr);
     f.app->Redraw();
-    EXPECT_EQ(f.platform->GetPresentedFrameCount(), 1);
+    EXPECT_EQ(f.platform->GetPresentedFrameCount(), 2);
 }
 
 TEST(AppWindowTest, DialogMap) {

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -17,9 +16,6 @@ extern char** environ;
 namespace Lumo {
 
 namespace {
-
-/// Events made from one SDL event wait here (a key press gives a key and a character).
-std::deque<WindowEvent> gPending;
 
 /// SDL key to the Windows virtual-key numbering the widgets use; 0 for keys we do not report.
 uint32_t VirtualKey(SDL_Keycode key) {
@@ -89,7 +85,7 @@ uint32_t ControlChar(SDL_Keycode key, uint16_t mod) {
 }
 
 /// Appends the characters of UTF-8 text that fit 8 bits (Latin-1) as character events.
-void QueueText(const char* text) {
+void QueueText(const char* text, std::deque<WindowEvent>& pending) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
         uint32_t code;
@@ -106,7 +102,7 @@ void QueueText(const char* text) {
             continue;
         }
         if (code >= 32 && code <= 255)
-            gPending.push_back({WindowEventKind::Char, code, 0, 0});
+            pending.push_back({WindowEventKind::Char, code, 0, 0});
     }
 }
 
@@ -251,18 +247,18 @@ void SdlPlatform::WindowToFrame(int windowX, int windowY, int& x, int& y) {
 
 bool SdlPlatform::PollEvent(WindowEvent& out) {
     SDL_Event event;
-    while (gPending.empty() && mVideoReady && SDL_PollEvent(&event)) {
+    while (mPending.empty() && mVideoReady && SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
-            gPending.push_back({WindowEventKind::Close, 0, 0, 0});
+            mPending.push_back({WindowEventKind::Close, 0, 0, 0});
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: gPending.push_back({WindowEventKind::Close, 0, 0, 0}); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: gPending.push_back({WindowEventKind::Activate, 1, 0, 0}); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: gPending.push_back({WindowEventKind::Activate, 0, 0, 0}); break;
+            case SDL_WINDOWEVENT_CLOSE: mPending.push_back({WindowEventKind::Close, 0, 0, 0}); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: mPending.push_back({WindowEventKind::Activate, 1, 0, 0}); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: mPending.push_back({WindowEventKind::Activate, 0, 0, 0}); break;
             case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: gPending.push_back({WindowEventKind::Paint, 0, 0, 0}); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: mPending.push_back({WindowEventKind::Paint, 0, 0, 0}); break;
             default: break;
             }
             break;
@@ -271,25 +267,25 @@ bool SdlPlatform::PollEvent(WindowEvent& out) {
             if (key == 0)
                 break;
             bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-            gPending.push_back({alt ? WindowEventKind::SysKeyDown : WindowEventKind::KeyDown, key, 0, 0});
+            mPending.push_back({alt ? WindowEventKind::SysKeyDown : WindowEventKind::KeyDown, key, 0, 0});
             uint32_t ch = alt ? 0 : ControlChar(event.key.keysym.sym, event.key.keysym.mod);
             if (ch)
-                gPending.push_back({WindowEventKind::Char, ch, 0, 0});
+                mPending.push_back({WindowEventKind::Char, ch, 0, 0});
             break;
         }
         case SDL_KEYUP: {
             uint32_t key = VirtualKey(event.key.keysym.sym);
             if (key)
-                gPending.push_back({WindowEventKind::KeyUp, key, 0, 0});
+                mPending.push_back({WindowEventKind::KeyUp, key, 0, 0});
             break;
         }
         case SDL_TEXTINPUT:
-            QueueText(event.text.text);
+            QueueText(event.text.text, mPending);
             break;
         case SDL_MOUSEMOTION: {
             // Motion positions are already in frame pixels (the logical size maps them).
             mLeftHeld = (event.motion.state & SDL_BUTTON_LMASK) != 0;
-            gPending.push_back({WindowEventKind::MouseMove, mLeftHeld ? 1u : 0u, event.motion.x, event.motion.y});
+            mPending.push_back({WindowEventKind::MouseMove, mLeftHeld ? 1u : 0u, event.motion.x, event.motion.y});
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -307,17 +303,17 @@ bool SdlPlatform::PollEvent(WindowEvent& out) {
                 kind = left ? WindowEventKind::LeftUp : WindowEventKind::RightUp;
             if (left)
                 mLeftHeld = down;
-            gPending.push_back({kind, mLeftHeld ? 1u : 0u, event.button.x, event.button.y});
+            mPending.push_back({kind, mLeftHeld ? 1u : 0u, event.button.x, event.button.y});
             break;
         }
         default:
             break;
         }
     }
-    if (gPending.empty())
+    if (mPending.empty())
         return false;
-    out = gPending.front();
-    gPending.pop_front();
+    out = mPending.front();
+    mPending.pop_front();
     return true;
 }
 
@@ -382,6 +378,9 @@ std::string SdlPlatform::GetClipboardText() {
 }
 
 bool SdlPlatform::OpenURL(const std::string& url) {
+    // A leading '-' would be read as an option of xdg-open.
+    if (url.empty() || url[0] == '-')
+        return false;
     // The URL goes to xdg-open as one argument: no shell sees it.
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "platform/Platform.h"
@@ -53,6 +54,8 @@ private:
     void WindowToFrame(int windowX, int windowY, int& x, int& y);
     bool InitVideo();
 
+    /// Events made from one SDL event wait here (a key press gives a key and a character).
+    std::deque<WindowEvent> mPending;
     bool mVideoReady = false;
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;
