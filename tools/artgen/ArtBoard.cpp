@@ -81,12 +81,12 @@ Canvas LeftBar() {
     // Mode and skill label well at (35, 161), 100 by 15.
     Well(cr, 31, 159, 108, 19, 5);
     // Bag holder: up to two rows of four 29-pixel slots from y 232.
+    Well(cr, 22, 224, 126, 86, 9);
     TextStyle label;
     label.size = 10;
     cairo_pattern_t* labelFill = cairo_pattern_create_rgb(1.0, 0.86, 0.4);
-    FancyText(cr, label, "MONEYBAGS", 85, 219, Align::Centre, labelFill, {0, 0, 0}, 1.2, 0);
+    FancyText(cr, label, "MONEYBAGS", 85, 326, Align::Centre, labelFill, {0, 0, 0}, 1.2, 0);
     cairo_pattern_destroy(labelFill);
-    Well(cr, 22, 224, 126, 86, 9);
     // A little stage where the host stands during the game selector.
     Glow(cr, 88, 420, 80, {0.4, 0.9, 0.5}, 0.12);
     // Side buttons: their normal look lives here, the over and down looks in "buttonstates".
@@ -272,6 +272,7 @@ Canvas FloatLogo() {
     TextStyle word;
     word.serif = true;
     word.size = 30;
+    word = Fit(cr, word, "Mintory", 100);
     cairo_pattern_t* gold = GoldGradient(10, 42);
     FancyText(cr, word, "Mintory", 96, 42, Align::Centre, gold, Hex(0x2A1600), 2, 2);
     cairo_pattern_destroy(gold);
@@ -286,16 +287,16 @@ Canvas FloatLogo() {
 Canvas GameDiffType() {
     Canvas canvas = NewCanvas("gamedifftype");
     cairo_t* cr = canvas.Cr();
-    const char* modes[3] = {"ACTION", "STRATEGY", "PUZZLE"};
     const Rgb skillColour[3] = {Hex(0x7CFF6A), Hex(0xFFD84A), Hex(0xFF7A45)};
     TextStyle style;
     style.size = 10.5;
     for (int mode = 0; mode < 3; ++mode) {
         for (int skill = 0; skill < 3; ++skill) {
             const double y = (mode * 3 + skill) * 15;
-            const std::string text = std::string(modes[mode]) + " - " + kSkillNames[skill];
-            PlainText(cr, style, text, 50.5, y + 12.5, Align::Centre, {0, 0, 0}, 0.8);
-            PlainText(cr, style, text, 50, y + 12, Align::Centre, skillColour[skill]);
+            const std::string text = std::string(kModeNames[mode]) + " - " + kSkillNames[skill];
+            const TextStyle fitted = Fit(cr, style, text, 96);
+            PlainText(cr, fitted, text, 50.5, y + 12.5, Align::Centre, {0, 0, 0}, 0.8);
+            PlainText(cr, fitted, text, 50, y + 12, Align::Centre, skillColour[skill]);
         }
     }
     return canvas;

@@ -16,10 +16,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void Headline(cairo_t* cr, const std::string& text, double size, double x, double y, double top, double bottom) {
+void Headline(cairo_t* cr, const std::string& text, double size, double maxWidth, double x, double y, double top,
+              double bottom) {
     TextStyle style;
     style.size = size;
     style.serif = true;
+    style = Fit(cr, style, text, maxWidth);
     cairo_save(cr);
     // Outer glow for legibility over moving coins.
     for (int i = 4; i >= 1; --i) {
@@ -40,7 +42,7 @@ void Headline(cairo_t* cr, const std::string& text, double size, double x, doubl
 
 Canvas GameOver() {
     Canvas canvas = NewCanvas("gameover");
-    Headline(canvas.Cr(), "GAME OVER", 54, 159, 66, 22, 68);
+    Headline(canvas.Cr(), "GAME OVER", 54, 290, 159, 64, 24, 66);
     return canvas;
 }
 
@@ -50,6 +52,7 @@ Canvas NoMoreMoves() {
     GoldFramedPanel(cr, 6, 8, 316, 54, 16, Hex(0x7A1410), Hex(0x3A0503));
     TextStyle style;
     style.size = 28;
+    style = Fit(cr, style, "NO MORE MOVES!", 290);
     cairo_pattern_t* cream = VerticalGradient(20, 48, {1, 1, 0.9}, {1, 0.8, 0.5});
     FancyText(cr, style, "NO MORE MOVES!", 164, 46, Align::Centre, cream, Hex(0x2A0000), 2, 2);
     cairo_pattern_destroy(cream);
@@ -82,6 +85,7 @@ Canvas LevelUp() {
     TextStyle style;
     style.size = 25;
     style.serif = true;
+    style = Fit(cr, style, "LEVEL COMPLETE!", 226);
     cairo_pattern_t* gold = GoldGradient(28, 58);
     FancyText(cr, style, "LEVEL COMPLETE!", 142, 54, Align::Centre, gold, Hex(0x300000), 2, 1.5);
     cairo_pattern_destroy(gold);
@@ -276,8 +280,10 @@ Canvas InstructoText() {
         const double top = id * 50;
         // The bubble leaves a margin so the arrow drawn beneath it stays visible.
         GoldFramedPanel(cr, 12, top + 3, 176, 44, 12, Hex(0xFFFBEA), Hex(0xF2E2B0));
-        PlainText(cr, style, lines[id][0], 100, top + 22, Align::Centre, Hex(0x0E4A1E));
-        PlainText(cr, style, lines[id][1], 100, top + 37, Align::Centre, Hex(0x0E4A1E));
+        for (int l = 0; l < 2; ++l) {
+            const TextStyle fitted = Fit(cr, style, lines[id][l], 164);
+            PlainText(cr, fitted, lines[id][l], 100, top + 22 + l * 15, Align::Centre, Hex(0x0E4A1E));
+        }
     }
     return canvas;
 }

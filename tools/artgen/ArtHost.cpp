@@ -14,10 +14,11 @@ using namespace Paint;
 namespace {
 
 constexpr double kCx = kHostWidth / 2.0;
-constexpr double kCy = 74;
+constexpr double kCy = 80;
+constexpr double kScale = 1.08;
 
 void BowTie(cairo_t* cr) {
-    const double y = kCy + 50;
+    const double y = kCy + 45 * kScale;
     // Collar.
     cairo_move_to(cr, kCx - 20, y - 8);
     cairo_line_to(cr, kCx, y + 4);
@@ -47,7 +48,7 @@ void BowTie(cairo_t* cr) {
 
 void WholeFace(cairo_t* cr, int mouth, bool eyesClosed) {
     BowTie(cr);
-    HostParts::Head(cr, kCx, kCy, 1.0, mouth, eyesClosed);
+    HostParts::Head(cr, kCx, kCy, kScale, mouth, eyesClosed);
 }
 
 }  // namespace
@@ -65,9 +66,9 @@ Canvas Mouths() {
         cairo_save(cr);
         cairo_translate(cr, 0, cell * kHostHeight);
         if (cell < HostParts::kMouthShapes) {
-            HostParts::MouthRegion(cr, kCx, kCy, 1.0);
+            HostParts::MouthRegion(cr, kCx, kCy, kScale);
         } else {
-            HostParts::EyeRegion(cr, kCx, kCy, 1.0);
+            HostParts::EyeRegion(cr, kCx, kCy, kScale);
         }
         cairo_clip(cr);
         WholeFace(cr, cell < HostParts::kMouthShapes ? cell : 0, cell == 5);

@@ -342,7 +342,9 @@ Pixels FontGen::BuildLevelFont(std::string& widthsFile) {
     cairo_t* cr = canvas.Cr();
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     const FaceStyle style{"DejaVu Sans", 23, 2, 0};
-    widthsFile = "9 " + std::to_string(kBaseline) + "\n";
+    // The space gets no cell (width 0), so the digit cells start at x = 0 however a reader
+    // places the space.
+    widthsFile = "0 " + std::to_string(kBaseline) + "\n";
     for (int d = 0; d < 10; ++d) {
         const char text[2] = {static_cast<char>('0' + d), 0};
         SetFace(cr, style);

@@ -197,6 +197,14 @@ double TextWidth(cairo_t* cr, const TextStyle& style, const std::string& text) {
     return e.x_advance;
 }
 
+TextStyle Fit(cairo_t* cr, TextStyle style, const std::string& text, double maxWidth) {
+    const double width = TextWidth(cr, style, text);
+    if (width > maxWidth) {
+        style.size *= maxWidth / width;
+    }
+    return style;
+}
+
 void TextPath(cairo_t* cr, const TextStyle& style, const std::string& text, double x, double y, Align align) {
     SelectFont(cr, style);
     cairo_text_extents_t e;

@@ -60,6 +60,8 @@ struct TextStyle {
 
 void SelectFont(cairo_t* cr, const TextStyle& style);
 double TextWidth(cairo_t* cr, const TextStyle& style, const std::string& text);
+// The style made small enough (never larger) for the text to fit maxWidth.
+TextStyle Fit(cairo_t* cr, TextStyle style, const std::string& text, double maxWidth);
 // Adds the text outline to the current path with its baseline at y.
 void TextPath(cairo_t* cr, const TextStyle& style, const std::string& text, double x, double y, Align align);
 // Filled text with an optional dark outline and drop shadow.
