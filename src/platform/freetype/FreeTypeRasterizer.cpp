@@ -184,13 +184,28 @@ void FreeTypeRasterizer::RenderText(const std::string& text, Coverage& coverage)
     }
 }
 
+/// The font configuration, loaded on first use and released at exit (the library's implicit default
+/// configuration is never freed).
+FcConfig* FontConfiguration() {
+    struct Holder {
+        FcConfig* mConfig = FcInitLoadConfigAndFonts();
+        ~Holder() {
+            if (mConfig)
+                FcConfigDestroy(mConfig);
+        }
+    };
+    static Holder holder;
+    return holder.mConfig;
+}
+
 } // namespace
 
 std::unique_ptr<FontRasterizer> CreateFontRasterizer(const std::string& faceName, int pixelHeight, int weight,
                                                      bool italic, bool underline) {
     if (pixelHeight < 1 || pixelHeight > 1024)
         return nullptr;
-    FcPattern* pattern = FcPatternCreate();
+    FcConfig* config = FontConfiguration();
+    FcPattern* pattern = config ? FcPatternCreate() : nullptr;
     if (!pattern)
         return nullptr;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName.c_str()));
@@ -201,10 +216,10 @@ std::unique_ptr<FontRasterizer> CreateFontRasterizer(const std::string& faceName
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelHeight);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match)
         return nullptr;
