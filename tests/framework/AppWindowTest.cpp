@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "framework/LumoApp.h"
+#include "graphics/MemoryImage.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "widgets/CursorWidget.h"
 #include "widgets/Dialog.h"
 #include "widgets/Widget.h"
 #include "widgets/WidgetManager.h"
@@ -227,6 +229,33 @@ TEST(AppWindowTest, CursorFollowsTheCursorNumber) {
     f.app->EnforceCursor();
     EXPECT_EQ(f.platform->GetCursorShape(), CursorShape::Arrow);
     EXPECT_EQ(f.platform->GetShowCursorCallCount(), 0);
+}
+
+TEST(AppWindowTest, CustomCursorIsDrawnAsTheTopWidgetInsteadOfTheSystemCursor) {
+    AppFixture f;
+    MemoryImage cursorImage(nullptr);
+    cursorImage.Create(16, 10);
+    f.app->mCursorImages[LumoApp::CURSOR_HAND] = &cursorImage;
+    f.app->mMouseIn = true;
+    f.app->SetCustomCursorsEnabled(true);
+    f.app->SetCursor(LumoApp::CURSOR_HAND);
+    WidgetManager* manager = f.app->mWidgetManager;
+    EXPECT_TRUE(manager->mShowCustomCursor);
+    EXPECT_FALSE(f.platform->IsCursorShown());
+    // It stays on top when widgets are added, and its hotspot (8, 5) sits on the mouse.
+    RecordingWidget later;
+    manager->AddWidget(&later);
+    EXPECT_EQ(manager->mWidgets.back(), manager->mCursorWidget.get());
+    manager->MouseMove(100, 100);
+    EXPECT_EQ(manager->mCursorWidget->mX, 92);
+    EXPECT_EQ(manager->mCursorWidget->mY, 95);
+    // The arrow has no custom image: the system cursor comes back.
+    f.app->SetCursor(LumoApp::CURSOR_POINTER);
+    EXPECT_FALSE(manager->mShowCustomCursor);
+    EXPECT_FALSE(manager->HasWidget(manager->mCursorWidget.get()));
+    EXPECT_TRUE(f.platform->IsCursorShown());
+    EXPECT_EQ(f.platform->GetShowCursorCallCount(), 2);
+    manager->RemoveWidget(&later);
 }
 
 TEST(AppWindowTest, OpenURLOpensOncePerPendingURLAndDecidesLater) {
