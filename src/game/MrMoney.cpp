@@ -15,33 +15,33 @@ namespace {
 using Step = MrMoney::MouthStep;
 constexpr Step kEnd{-1, 0};
 
-// Voice lines: the mouths follow the syllables of the sample they go with and last about as long.
-// Each step lasts its duration times 2 ticks.
+// Voice lines: the mouths follow the syllables of the sample they go with and last as long as it
+// (a unit is 2 ticks, 20 ms: "three", about 0.55 s, is 28 units; "a new high score", 1.3 s, is 65).
 constexpr Step kAction[] = {{0, 3}, {1, 7}, {4, 9}, {1, 10}, {2, 8}, kEnd};
 constexpr Step kStrategy[] = {{3, 4}, {4, 6}, {0, 5}, {3, 5}, {4, 5}, {0, 6}, {2, 9}, kEnd};
 constexpr Step kPuzzle[] = {{2, 2}, {1, 8}, {2, 2}, {4, 7}, {3, 6}, {0, 5}, {2, 13}, kEnd};
 constexpr Step kNewHighScore[] = {{1, 4}, {3, 6}, {4, 5}, {2, 7}, {1, 5}, {3, 6},
-                                  {0, 4}, {4, 8}, {1, 6}, {2, 9}, {0, 10}, kEnd};
-constexpr Step kThree[] = {{2, 4}, {4, 6}, {1, 8}, {0, 7}, kEnd};
-constexpr Step kTwo[] = {{3, 5}, {1, 9}, {2, 7}, kEnd};
-constexpr Step kOne[] = {{4, 4}, {1, 7}, {3, 5}, {0, 6}, kEnd};
-constexpr Step kAwesome[] = {{1, 5}, {4, 8}, {3, 6}, {1, 9}, {0, 12}, kEnd};
+                                  {0, 4}, {4, 8}, {1, 6}, {2, 9}, {0, 5}, kEnd};
+constexpr Step kThree[] = {{2, 4}, {4, 6}, {1, 8}, {0, 10}, kEnd};
+constexpr Step kTwo[] = {{3, 5}, {1, 9}, {2, 11}, kEnd};
+constexpr Step kOne[] = {{4, 4}, {1, 7}, {3, 5}, {0, 9}, kEnd};
+constexpr Step kAwesome[] = {{1, 5}, {4, 8}, {3, 6}, {1, 9}, {0, 17}, kEnd};
 constexpr Step kMintory[] = {{3, 4}, {2, 6}, {1, 5}, {4, 7}, {2, 6}, {0, 10}, {2, 7}, kEnd};
 constexpr Step kLoveIt[] = {{1, 4}, {3, 6}, {0, 5}, {2, 7}, {4, 6}, {1, 8}, {3, 5}, {0, 6},
                             {2, 7}, {4, 9}, {1, 5}, {3, 6}, {0, 4}, {2, 8}, {4, 6}, {1, 7},
                             {3, 5}, {0, 6}, {2, 8}, {4, 7}, {1, 5}, {0, 8}, kEnd};
-constexpr Step kBonus[] = {{1, 4}, {4, 7}, {3, 6}, {2, 9}, {0, 4}, kEnd};
-constexpr Step kExcellent[] = {{2, 4}, {4, 6}, {1, 5}, {3, 7}, {2, 6}, {0, 12}, kEnd};
+constexpr Step kBonus[] = {{1, 4}, {4, 7}, {3, 6}, {2, 9}, {0, 9}, kEnd};
+constexpr Step kExcellent[] = {{2, 6}, {4, 8}, {1, 7}, {3, 9}, {2, 8}, {0, 12}, kEnd};
 constexpr Step kGameOver[] = {{4, 8}, {1, 10}, {3, 9}, {0, 11}, {2, 8}, {4, 12}, {1, 9}, {3, 10}, {0, 11}, kEnd};
 constexpr Step kGetReady[] = {{2, 4}, {4, 6}, {1, 7}, {3, 5}, {0, 6}, {2, 8}, {0, 7}, kEnd};
 constexpr Step kGo[] = {{4, 6}, {1, 9}, {3, 8}, {4, 10}, {1, 7}, {3, 8}, {0, 6}, kEnd};
-constexpr Step kGoodJob[] = {{3, 4}, {4, 7}, {1, 6}, {2, 8}, {0, 10}, kEnd};
-constexpr Step kIncredible[] = {{4, 4}, {2, 6}, {1, 5}, {3, 7}, {4, 6}, {1, 6}, {0, 11}, kEnd};
+constexpr Step kGoodJob[] = {{3, 6}, {4, 9}, {1, 8}, {2, 10}, {0, 12}, kEnd};
+constexpr Step kIncredible[] = {{4, 5}, {2, 8}, {1, 6}, {3, 9}, {4, 7}, {1, 8}, {0, 12}, kEnd};
 constexpr Step kLevelUp[] = {{1, 3}, {3, 4}, {2, 4}, {4, 5}, {0, 3}, {3, 4}, {1, 5}, {2, 5}, {0, 4}, kEnd};
-constexpr Step kMegaMoney[] = {{1, 5}, {3, 6}, {4, 7}, {2, 6}, {1, 8}, {0, 13}, kEnd};
-constexpr Step kSpeedBonus[] = {{3, 4}, {1, 6}, {4, 5}, {2, 8}, {1, 6}, {3, 7}, {0, 9}, kEnd};
+constexpr Step kMegaMoney[] = {{1, 7}, {3, 8}, {4, 9}, {2, 8}, {1, 10}, {0, 13}, kEnd};
+constexpr Step kSpeedBonus[] = {{3, 4}, {1, 6}, {4, 5}, {2, 8}, {1, 6}, {3, 7}, {0, 14}, kEnd};
 constexpr Step kSuperBonus[] = {{2, 5}, {4, 6}, {1, 7}, {3, 6}, {2, 8}, {4, 6}, {0, 12}, kEnd};
-constexpr Step kUnbelievable[] = {{4, 4}, {2, 5}, {1, 6}, {3, 5}, {4, 6}, {2, 7}, {1, 8}, {0, 14}, kEnd};
+constexpr Step kUnbelievable[] = {{4, 4}, {2, 5}, {1, 6}, {3, 5}, {4, 6}, {2, 7}, {1, 8}, {0, 19}, kEnd};
 constexpr Step kWakeUp[] = {{3, 3}, {1, 5}, {4, 4}, {2, 5}, {4, 4}, {0, 4}, kEnd};
 constexpr Step kWelcome[] = {{2, 5}, {4, 9}, {1, 7}, {3, 10}, {0, 8}, {2, 9}, {4, 8}, {1, 11},
                              {3, 7}, {0, 9}, {2, 8}, {4, 10}, {1, 9}, {3, 8}, {2, 10}, {0, 7}, kEnd};
