@@ -1,0 +1,3 @@
+# SPDX-License-Identifier: MIT
+# The mixer benchmark plays the generated music module.
+add_dependencies(bench_${name} soundgen_content)
