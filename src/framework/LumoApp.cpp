@@ -298,20 +298,9 @@ bool LumoApp::OpenURL(const std::string& url, bool shutdownWhenOpened) {
     return false;
 }
 
-// The program carries no version resource; the settings work gives it one.
-std::string LumoApp::GetProductVersion(const std::string& path) {
-    (void)path;
-    return {};
-}
-
-void LumoApp::WriteToRegistry() {}
-
-void LumoApp::ReadFromRegistry() {}
-
 void LumoApp::SEHOccured() {
     mExceptionOccurred = true;
-    if (mPlatform->HasWindow())
-        mPlatform->DestroyWindow();
+    mPlatform->HideWindow();
 }
 
 std::string LumoApp::GetGameSEHInfo() { return {}; }

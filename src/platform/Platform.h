@@ -62,6 +62,8 @@ public:
     virtual void DestroyWindow() = 0;
     virtual bool HasWindow() const = 0;
     virtual void ShowWindow() = 0;
+    /// Hides the window without destroying it (after a crash, while the report is made).
+    virtual void HideWindow() = 0;
     virtual void SetWindowTitle(const std::string& title) = 0;
     /// Switches the existing window between windowed and full screen (no display mode change).
     virtual bool SetFullscreen(bool fullscreen) = 0;

@@ -168,6 +168,19 @@ TEST(AppWindowTest, TheLoopRunsUntilAWidgetAsksForShutdown) {
     EXPECT_DOUBLE_EQ(f.app->GetLoadingThreadProgress(), 1.0);
 }
 
+TEST(AppWindowTest, AfterACrashInputIsIgnoredButCloseStillEndsTheLoop) {
+    AppFixture f;
+    f.platform->ShowWindow();
+    f.app->SEHOccured();
+    EXPECT_FALSE(f.platform->IsWindowShown());
+    EXPECT_TRUE(f.platform->HasWindow());
+    size_t seen = f.widget.mLog.size();
+    f.Deliver({{WindowEventKind::LeftDown, 0, 10, 10}, {WindowEventKind::KeyDown, 65, 0, 0}});
+    EXPECT_EQ(f.widget.mLog.size(), seen);
+    f.Deliver({{WindowEventKind::Close, 0, 0, 0}});
+    EXPECT_TRUE(f.app->mShutdown);
+}
+
 TEST(AppWindowTest, LoadingProgress) {
     AppFixture f;
     EXPECT_DOUBLE_EQ(f.app->GetLoadingThreadProgress(), 0.0);

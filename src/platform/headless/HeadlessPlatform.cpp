@@ -66,6 +66,8 @@ bool HeadlessPlatform::HasWindow() const { return mHasWindow; }
 
 void HeadlessPlatform::ShowWindow() { mShown = mHasWindow; }
 
+void HeadlessPlatform::HideWindow() { mShown = false; }
+
 void HeadlessPlatform::SetWindowTitle(const std::string& title) { mTitle = title; }
 
 bool HeadlessPlatform::SetFullscreen(bool fullscreen) {

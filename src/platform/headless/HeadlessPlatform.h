@@ -80,6 +80,7 @@ public:
     void DestroyWindow() override;
     bool HasWindow() const override;
     void ShowWindow() override;
+    void HideWindow() override;
     void SetWindowTitle(const std::string& title) override;
     bool SetFullscreen(bool fullscreen) override;
     bool IsMinimized() const override;

@@ -205,6 +205,11 @@ void SdlPlatform::ShowWindow() {
     SDL_RaiseWindow(mWindow);
 }
 
+void SdlPlatform::HideWindow() {
+    if (mWindow)
+        SDL_HideWindow(mWindow);
+}
+
 void SdlPlatform::SetWindowTitle(const std::string& title) {
     if (mWindow)
         SDL_SetWindowTitle(mWindow, title.c_str());
