@@ -90,6 +90,7 @@ public:
     // --- dialogs, clipboard, browser ---
     /// A modal message box with an OK button and an error icon (headless: recorded, see HeadlessPlatform).
     virtual void ShowMessageBox(const std::string& caption, const std::string& text) = 0;
+    /// Clipboard and typed text are 8-bit Latin-1 on our side; the SDL back end converts from and to UTF-8.
     virtual bool SetClipboardText(const std::string& text) = 0;
     /// The clipboard's text, empty when there is none.
     virtual std::string GetClipboardText() = 0;

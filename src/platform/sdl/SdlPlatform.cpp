@@ -84,26 +84,39 @@ uint32_t ControlChar(SDL_Keycode key, uint16_t mod) {
     return 0;
 }
 
-/// Appends the characters of UTF-8 text that fit 8 bits (Latin-1) as character events.
-void QueueText(const char* text, std::deque<WindowEvent>& pending) {
+/// Our text is 8-bit Latin-1; the desktop's is UTF-8. Characters beyond Latin-1 are dropped.
+std::string Utf8ToLatin1(const char* text) {
+    std::string out;
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
-        uint32_t code;
         if (*p < 0x80) {
-            code = *p++;
+            out += char(*p++);
         } else if ((*p & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
-            code = uint32_t((p[0] & 0x1F) << 6 | (p[1] & 0x3F));
+            unsigned code = unsigned((p[0] & 0x1F) << 6 | (p[1] & 0x3F));
+            if (code >= 0x80 && code <= 0xFF)
+                out += char(code);
             p += 2;
         } else {
-            // Characters beyond Latin-1 cannot be typed into 8-bit text: skip the whole sequence.
             ++p;
             while ((*p & 0xC0) == 0x80)
                 ++p;
-            continue;
         }
-        if (code >= 32 && code <= 255)
-            pending.push_back({WindowEventKind::Char, code, 0, 0});
     }
+    return out;
+}
+
+std::string Latin1ToUtf8(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        auto code = static_cast<unsigned char>(c);
+        if (code < 0x80) {
+            out += c;
+        } else {
+            out += char(0xC0 | (code >> 6));
+            out += char(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -285,7 +298,9 @@ bool SdlPlatform::PollEvent(WindowEvent& out) {
             break;
         }
         case SDL_TEXTINPUT:
-            QueueText(event.text.text, mPending);
+            for (char c : Utf8ToLatin1(event.text.text))
+                if (static_cast<unsigned char>(c) >= 32)
+                    mPending.push_back({WindowEventKind::Char, static_cast<unsigned char>(c), 0, 0});
             break;
         case SDL_MOUSEMOTION: {
             // Motion positions are already in frame pixels (the logical size maps them).
@@ -368,7 +383,7 @@ void SdlPlatform::ShowMessageBox(const std::string& caption, const std::string& 
 }
 
 bool SdlPlatform::SetClipboardText(const std::string& text) {
-    return mVideoReady && SDL_SetClipboardText(text.c_str()) == 0;
+    return mVideoReady && SDL_SetClipboardText(Latin1ToUtf8(text).c_str()) == 0;
 }
 
 std::string SdlPlatform::GetClipboardText() {
@@ -377,7 +392,7 @@ std::string SdlPlatform::GetClipboardText() {
     char* text = SDL_GetClipboardText();
     if (!text)
         return {};
-    std::string result = text;
+    std::string result = Utf8ToLatin1(text);
     SDL_free(text);
     return result;
 }
