@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -232,6 +234,24 @@ TEST(ImageContent, CoinCellsAreRoundSpritesOnTransparentCorners) {
             EXPECT_EQ(Alpha(*image, 14, row * 29 + 14), 255u) << name << " row " << row;
         }
     }
+}
+
+TEST(ImageContent, GifImagesKeepTheirTransparencyAndStripes) {
+    // The dollar strip is a round coin: its corners are transparent, its middle solid.
+    auto strip = Load("dollarstrip");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(Alpha(*strip, 0, 0), 0u);
+    EXPECT_EQ(Alpha(*strip, strip->GetWidth() / 2, strip->GetHeight() / 2), 255u);
+    // The wait bar is an opaque stripe tile: both stripe colours, no hole.
+    auto bar = Load("waitbar");
+    ASSERT_NE(bar, nullptr);
+    const uint32_t* p = bar->GetPixels();
+    std::set<uint32_t> colours;
+    for (int i = 0; i < bar->GetWidth() * bar->GetHeight(); ++i) {
+        EXPECT_EQ(p[i] >> 24, 255u) << "pixel " << i;
+        colours.insert(p[i]);
+    }
+    EXPECT_GE(colours.size(), 2u);
 }
 
 TEST(ImageContent, CursorsAreDrawnAroundTheirCentreHotspot) {

@@ -82,11 +82,6 @@ Canvas LeftBar() {
     Well(cr, 31, 159, 108, 19, 5);
     // Bag holder: up to two rows of four 29-pixel slots from y 232.
     Well(cr, 22, 224, 126, 86, 9);
-    TextStyle label;
-    label.size = 10;
-    cairo_pattern_t* labelFill = cairo_pattern_create_rgb(1.0, 0.86, 0.4);
-    FancyText(cr, label, "MONEYBAGS", 85, 326, Align::Centre, labelFill, {0, 0, 0}, 1.2, 0);
-    cairo_pattern_destroy(labelFill);
     // A little stage where the host stands during the game selector.
     Glow(cr, 88, 420, 80, {0.4, 0.9, 0.5}, 0.12);
     // Side buttons: their normal look lives here, the over and down looks in "buttonstates".

@@ -142,16 +142,18 @@ Canvas HelpCircles() {
 Canvas BigArrow() {
     Canvas canvas = NewCanvas("bigarrow");
     cairo_t* cr = canvas.Cr();
-    cairo_move_to(cr, 4, 6);
-    cairo_line_to(cr, 32, 46);
-    cairo_line_to(cr, 4, 86);
-    cairo_line_to(cr, 14, 46);
+    // Drawn at x 154 under the left bar, whose edge is at 178: only the tip (x 24..37) shows,
+    // pointing at the text that starts at 194.
+    cairo_move_to(cr, 2, 10);
+    cairo_line_to(cr, 36, 46);
+    cairo_line_to(cr, 2, 82);
+    cairo_line_to(cr, 12, 46);
     cairo_close_path(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_source_rgb(cr, 0.1, 0.05, 0);
     cairo_set_line_width(cr, 3);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(4, 0, 32, 0);
+    cairo_pattern_t* g = cairo_pattern_create_linear(20, 0, 37, 0);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.85, 0.55, 0.1);
     cairo_pattern_add_color_stop_rgb(g, 1, 1, 0.96, 0.65);
     cairo_set_source(cr, g);

@@ -155,33 +155,51 @@ Canvas CoinGlow() {
 Canvas Explosion() {
     Canvas canvas = NewCanvas("explosion");
     cairo_t* cr = canvas.Cr();
+    // Drawn additively: hot colours cool towards black, which adds nothing, so the blast fades out.
+    struct Puff {
+        double angle, speed, size;
+    };
+    Puff puffs[9];
+    uint32_t seed = 17;
+    for (Puff& p : puffs) {
+        seed = seed * 1103515245u + 12345u;
+        p.angle = (seed >> 8) % 628 / 100.0;
+        p.speed = 0.55 + (seed >> 20) % 45 / 100.0;
+        p.size = 0.6 + (seed >> 12) % 40 / 100.0;
+    }
     for (int frame = 0; frame < 15; ++frame) {
         const double t = frame / 14.0;
         const double cx = frame * 58 + 29;
         const double cy = 29;
-        const double fade = 1.0 - t;
-        // Fireball: hot core cooling from white through yellow to red.
-        const double r = 8 + 19 * std::sqrt(t);
-        cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.85 * fade, fade);
-        cairo_pattern_add_color_stop_rgba(p, 0.35, 1, 0.85 - 0.4 * t, 0.2, fade * 0.95);
-        cairo_pattern_add_color_stop_rgba(p, 0.75, 0.9, 0.3, 0.05, fade * 0.6);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.6, 0.1, 0, 0);
-        cairo_set_source(cr, p);
-        cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        const double heat = 1.0 - t;
+        const double grow = std::sqrt(t);
+        for (const Puff& p : puffs) {
+            const double d = 17 * grow * p.speed;
+            const double px = cx + std::cos(p.angle) * d;
+            const double py = cy + std::sin(p.angle) * d;
+            const double r = (6 + 11 * grow) * p.size;
+            cairo_pattern_t* g = cairo_pattern_create_radial(px, py, 0, px, py, r);
+            cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.75 + 0.25 * heat, 0.35 * heat * heat, heat);
+            cairo_pattern_add_color_stop_rgba(g, 0.6, 0.95, 0.35 + 0.3 * heat, 0.05, heat * 0.7);
+            cairo_pattern_add_color_stop_rgba(g, 1, 0.5, 0.08, 0, 0);
+            cairo_set_source(cr, g);
+            cairo_arc(cr, px, py, r, 0, 2 * kPi);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+        }
+        // White-hot core in the first frames.
+        Glow(cr, cx, cy, 10 + 8 * grow, {1, 1, 0.9}, std::max(0.0, 1 - 2.2 * t));
         // Shock ring.
-        cairo_arc(cr, cx, cy, 6 + 22 * t, 0, 2 * kPi);
-        cairo_set_source_rgba(cr, 1, 0.9, 0.6, 0.7 * fade);
-        cairo_set_line_width(cr, 3 * fade + 0.5);
+        cairo_arc(cr, cx, cy, 5 + 23 * grow, 0, 2 * kPi);
+        cairo_set_source_rgba(cr, 1, 0.9, 0.6, 0.55 * heat);
+        cairo_set_line_width(cr, 2.5 * heat + 0.5);
         cairo_stroke(cr);
-        // Flying sparks.
+        // Sparks flying out.
         for (int s = 0; s < 10; ++s) {
             const double a = s * 2 * kPi / 10 + 0.3;
-            const double d = 4 + 24 * t * (0.8 + 0.2 * ((s * 7) % 3));
-            cairo_arc(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, 1.8 * fade + 0.3, 0, 2 * kPi);
-            cairo_set_source_rgba(cr, 1, 0.95, 0.5, fade);
+            const double d = 5 + 23 * t * (0.8 + 0.1 * ((s * 7) % 3));
+            cairo_arc(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, 1.6 * heat + 0.3, 0, 2 * kPi);
+            cairo_set_source_rgba(cr, 1, 0.95, 0.55, heat);
             cairo_fill(cr);
         }
     }

@@ -70,7 +70,7 @@ Canvas TitleBack() {
         }
     }
     cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, 0.33);
+    cairo_paint_with_alpha(cr, 0.26);
     // Dark lane for the scrolling dollar strip on the left edge.
     cairo_rectangle(cr, 0, 0, 56, 480);
     cairo_pattern_t* lane = cairo_pattern_create_linear(0, 0, 56, 0);
@@ -81,7 +81,7 @@ Canvas TitleBack() {
     cairo_fill(cr);
     // A darker band behind the version text at the right.
     RoundedRect(cr, 470, 194, 190, 24, 12);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
     cairo_fill(cr);
     Vignette(cr, 640, 480, 0.55);
     Grain(canvas, 5, 0.025);

@@ -105,7 +105,7 @@ constexpr std::array<ImageSpec, 68> kImages = {{
     {64, "instructotext",  Format::Png,       200, 450, 200, 50},
     {67, "helpcircles",    Format::Png,       104, 660, 104, 330},
     {68, "clouds",         Format::Jpeg,      512, 512, 512, 512},
-    {69, "bigarrow",       Format::Png,       36, 92, 36, 92},
+    {69, "bigarrow",       Format::Png,       38, 92, 38, 92},
     {70, "nomoremoves",    Format::Png,       328, 70, 328, 70},
 }};
 // clang-format on
