@@ -17,10 +17,11 @@ namespace Lumo {
 
 namespace {
 
-/// Scaled layer images larger than this are not made (the layer then draws nothing): a descriptor's
-/// point sizes must not be able to ask for gigabytes.
+/// Scaled layer images beyond these bounds are not made (the layer then draws nothing): a
+/// descriptor's point sizes must not be able to ask for gigabytes. The pixel bound holds for all
+/// scaled layers of one font together.
 constexpr int64_t MAX_SCALED_SIDE = 16384;
-constexpr int64_t MAX_SCALED_PIXELS = int64_t(1) << 24;
+constexpr int64_t MAX_SCALED_PIXELS = int64_t(1) << 22;
 
 struct DrawEntry {
     Image* mImage;
@@ -198,7 +199,13 @@ void ImageFont::AddActiveLayer(FontLayer& layer) {
         totalWidth += widths[c];
         maxHeight = std::max(maxHeight, heights[c]);
     }
-    if (totalWidth > MAX_SCALED_SIDE || maxHeight > MAX_SCALED_SIDE || totalWidth * maxHeight > MAX_SCALED_PIXELS)
+    int64_t pixelsInUse = 0;
+    for (const ActiveFontLayer& other : mActiveLayerList) {
+        if (other.mOwnsImage)
+            pixelsInUse += int64_t(other.mScaledImage->GetWidth()) * other.mScaledImage->GetHeight();
+    }
+    if (totalWidth > MAX_SCALED_SIDE || maxHeight > MAX_SCALED_SIDE ||
+        pixelsInUse + totalWidth * maxHeight > MAX_SCALED_PIXELS)
         return;
     auto* image = new MemoryImage(mFontData->mApp);
     image->Create(int(totalWidth), int(maxHeight));
