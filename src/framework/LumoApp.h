@@ -39,6 +39,7 @@ public:
     uint8_t mSaturationTable[512]; ///< entry i is min(i, 255): clamps a sum of two 8-bit channels
     bool mExitedForURL = false;    ///< shut down because an opened URL came up
     bool mDontUpdate = false;
+    bool mTransferSucceeded = false; ///< the application's own transfer ended in success ("ITSuccess")
     WidgetManager* mWidgetManager = nullptr;
     std::map<int, Dialog*> mDialogMap;
     std::thread::id mPrimaryThreadId;
@@ -131,6 +132,13 @@ public:
     virtual std::string GetProductVersion(const std::string& path);
     virtual void WriteToRegistry();
     virtual void ReadFromRegistry();
+    /// Whether an update check is due: never with "DontUpdate", else when none was ever made, the
+    /// previous run did not end cleanly, or more than seven days passed since the last one.
+    bool ShouldCheckForUpdate();
+    /// The same rule at now (seconds since 1970).
+    bool ShouldCheckForUpdateAt(int64_t now) const;
+    /// Records that a check was asked for now (saved at the next WriteToRegistry).
+    void UpdateCheckQueried();
     virtual void SEHOccured();
     virtual std::string GetGameSEHInfo();
     virtual void Shutdown();

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "framework/LumoApp.h"
+
+#include <ctime>
+
+#include "platform/SettingsStore.h"
+
+namespace Lumo {
+
+namespace {
+
+constexpr int64_t kUpdateCheckInterval = 604800; // seven days, in seconds
+
+} // namespace
+
+// The program carries no version resource: the version is the one the build was made with.
+std::string LumoApp::GetProductVersion(const std::string& path) {
+    (void)path;
+    return LUMO_PRODUCT_VERSION;
+}
+
+void LumoApp::ReadFromRegistry() {
+    if (mRegKey.empty())
+        return;
+    // A missing file reads as an empty key: there is no installer that would have made it, and the
+    // first run must still record its start and its check time.
+    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + mRegKey));
+    store.Load();
+    if (auto v = store.ReadDword("MusicVolume"))
+        mMusicVolume = int32_t(*v) / 100.0;
+    if (auto v = store.ReadDword("SfxVolume"))
+        mSfxVolume = int32_t(*v) / 100.0;
+    if (auto v = store.ReadDword("Muted"))
+        mMuted = *v != 0;
+    if (auto v = store.ReadDword("ScreenMode"))
+        mWindowed = *v == 0;
+    if (auto v = store.ReadDword("CustomCursors"))
+        mCustomCursorsEnabled = *v != 0;
+    if (auto v = store.ReadDword("DontUpdate"))
+        mDontUpdate = *v != 0;
+    if (auto v = store.ReadDword("ITSuccess"))
+        mTransferSucceeded = *v != 0;
+    if (auto v = store.ReadDword("LastVerCheckQueryTime"))
+        mLastVerCheckQueryTime = int32_t(*v);
+    else
+        mLastVerCheckQueryTime = int(std::time(nullptr));
+    if (auto v = store.ReadDword("InProgress"))
+        mCleanExit = *v == 0;
+    // Left at 1 until Shutdown writes 0, so a run that never gets there shows at the next start.
+    store.WriteDword("InProgress", 1);
+    store.Save();
+}
+
+void LumoApp::WriteToRegistry() {
+    if (mRegKey.empty())
+        return;
+    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + mRegKey));
+    // Values this run never touches (the game's, "DontUpdate") stay as they were.
+    store.Load();
+    store.WriteDword("MusicVolume", uint32_t(int(mMusicVolume * 100)));
+    store.WriteDword("SfxVolume", uint32_t(int(mSfxVolume * 100)));
+    store.WriteDword("Muted", mMuted ? 1 : 0);
+    store.WriteDword("ScreenMode", mWindowed ? 0 : 1);
+    store.WriteDword("CustomCursors", mCustomCursorsEnabled ? 1 : 0);
+    store.WriteDword("ITSuccess", mTransferSucceeded ? 1 : 0);
+    store.WriteDword("LastVerCheckQueryTime", uint32_t(mLastVerCheckQueryTime));
+    store.WriteDword("InProgress", 0);
+    store.Save();
+}
+
+bool LumoApp::ShouldCheckForUpdate() { return ShouldCheckForUpdateAt(int64_t(std::time(nullptr))); }
+
+bool LumoApp::ShouldCheckForUpdateAt(int64_t now) const {
+    if (mDontUpdate)
+        return false;
+    return mLastVerCheckQueryTime == 0 || !mCleanExit || now - mLastVerCheckQueryTime > kUpdateCheckInterval;
+}
+
+void LumoApp::UpdateCheckQueried() { mLastVerCheckQueryTime = int(std::time(nullptr)); }
+
+} // namespace Lumo

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "framework/LumoApp.h"
+#include "platform/SettingsStore.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace Lumo {
+namespace {
+
+/// Points the per-user config folder at a fresh temporary folder for the life of the test.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        mHadOld = old != nullptr;
+        if (mHadOld)
+            mOld = old;
+        char pattern[] = "/tmp/lumo_settings_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mFolder = pattern;
+        setenv("XDG_CONFIG_HOME", mFolder.c_str(), 1);
+    }
+    void TearDown() override {
+        if (mHadOld)
+            setenv("XDG_CONFIG_HOME", mOld.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::remove_all(mFolder);
+    }
+
+    static std::unique_ptr<LumoApp> MakeApp() {
+        auto app = std::make_unique<LumoApp>(std::make_unique<HeadlessPlatform>());
+        app->mRegKey = "Tester\\Settings";
+        return app;
+    }
+    static SettingsStore Stored() {
+        SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\Tester\\Settings"));
+        store.Load();
+        return store;
+    }
+
+    std::string mFolder;
+    std::string mOld;
+    bool mHadOld = false;
+};
+
+TEST_F(SettingsTest, VolumesAreStoredAsTruncatedPercentages) {
+    auto first = MakeApp();
+    first->mMusicVolume = 0.857;
+    first->mSfxVolume = 0.1;
+    first->mMuted = true;
+    first->mWindowed = false;
+    first->mCustomCursorsEnabled = true;
+    first->WriteToRegistry();
+
+    SettingsStore store = Stored();
+    // 0.857 * 100 = 85.7, truncated to 85; 0.1 * 100 = 10.
+    EXPECT_EQ(store.ReadDword("MusicVolume"), 85u);
+    EXPECT_EQ(store.ReadDword("SfxVolume"), 10u);
+    EXPECT_EQ(store.ReadDword("ScreenMode"), 1u);
+    EXPECT_EQ(store.ReadDword("InProgress"), 0u);
+    EXPECT_FALSE(store.ReadDword("DontUpdate").has_value());
+
+    auto second = MakeApp();
+    second->ReadFromRegistry();
+    EXPECT_DOUBLE_EQ(second->mMusicVolume, 0.85);
+    EXPECT_DOUBLE_EQ(second->mSfxVolume, 0.10);
+    EXPECT_TRUE(second->mMuted);
+    EXPECT_FALSE(second->mWindowed);
+    EXPECT_TRUE(second->mCustomCursorsEnabled);
+    EXPECT_TRUE(second->mCleanExit);
+}
+
+TEST_F(SettingsTest, AnyNonZeroScreenModeMeansFullScreen) {
+    SettingsStore store = Stored();
+    store.WriteDword("ScreenMode", 7);
+    ASSERT_TRUE(store.Save());
+    auto app = MakeApp();
+    app->ReadFromRegistry();
+    EXPECT_FALSE(app->mWindowed);
+}
+
+TEST_F(SettingsTest, EmptyKeyTouchesNothing) {
+    auto app = MakeApp();
+    app->mRegKey.clear();
+    app->ReadFromRegistry();
+    app->WriteToRegistry();
+    EXPECT_FALSE(std::filesystem::exists(SettingsStore::FileForKey("SOFTWARE\\Tester\\Settings")));
+    EXPECT_EQ(app->mLastVerCheckQueryTime, 0);
+}
+
+TEST_F(SettingsTest, RunWithoutShutdownIsSeenAsUncleanAndAsksForACheck) {
+    auto crashed = MakeApp();
+    crashed->ReadFromRegistry(); // marks the run as in progress; no WriteToRegistry follows
+    EXPECT_EQ(Stored().ReadDword("InProgress"), 1u);
+    // A fresh store starts its interval now instead of checking at once.
+    EXPECT_GT(crashed->mLastVerCheckQueryTime, 0);
+
+    auto next = MakeApp();
+    next->ReadFromRegistry();
+    EXPECT_FALSE(next->mCleanExit);
+    EXPECT_TRUE(next->ShouldCheckForUpdateAt(next->mLastVerCheckQueryTime + 1));
+
+    next->WriteToRegistry();
+    auto clean = MakeApp();
+    clean->ReadFromRegistry();
+    EXPECT_TRUE(clean->mCleanExit);
+    EXPECT_FALSE(clean->ShouldCheckForUpdateAt(clean->mLastVerCheckQueryTime + 1));
+}
+
+TEST_F(SettingsTest, CheckIsDueOnlyAfterMoreThanSevenDays) {
+    auto app = MakeApp();
+    app->mLastVerCheckQueryTime = 1000000;
+    // 7 * 24 * 3600 = 604800 seconds: exactly that is not more than seven days.
+    struct Case {
+        int64_t elapsed;
+        bool due;
+    } cases[] = {{0, false}, {604800, false}, {604801, true}, {10000000, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(app->ShouldCheckForUpdateAt(1000000 + c.elapsed), c.due) << c.elapsed;
+
+    app->mLastVerCheckQueryTime = 0;
+    EXPECT_TRUE(app->ShouldCheckForUpdateAt(5));
+}
+
+TEST_F(SettingsTest, DontUpdateWinsOverEverything) {
+    SettingsStore store = Stored();
+    store.WriteDword("DontUpdate", 1);
+    store.WriteDword("InProgress", 1);
+    store.WriteDword("LastVerCheckQueryTime", 0);
+    ASSERT_TRUE(store.Save());
+    auto app = MakeApp();
+    app->ReadFromRegistry();
+    EXPECT_TRUE(app->mDontUpdate);
+    EXPECT_FALSE(app->mCleanExit);
+    EXPECT_FALSE(app->ShouldCheckForUpdate());
+    // Only ever read: writing keeps what the user put there.
+    app->WriteToRegistry();
+    EXPECT_EQ(Stored().ReadDword("DontUpdate"), 1u);
+}
+
+TEST_F(SettingsTest, UpdateCheckQueriedRecordsTheCurrentTime) {
+    auto app = MakeApp();
+    int64_t before = int64_t(std::time(nullptr));
+    app->UpdateCheckQueried();
+    EXPECT_GE(app->mLastVerCheckQueryTime, before);
+    EXPECT_LE(app->mLastVerCheckQueryTime, int64_t(std::time(nullptr)));
+    app->WriteToRegistry();
+    EXPECT_EQ(Stored().ReadDword("LastVerCheckQueryTime"), uint32_t(app->mLastVerCheckQueryTime));
+}
+
+TEST_F(SettingsTest, ProductVersionComesFromTheBuild) {
+    auto app = MakeApp();
+    EXPECT_FALSE(app->mProductVersion.empty());
+    EXPECT_EQ(app->mProductVersion, app->GetProductVersion(""));
+}
+
+} // namespace
+} // namespace Lumo
