@@ -43,6 +43,7 @@ DDInterface::DDInterface(LumoApp* app) : mApp(app) {}
 DDInterface::~DDInterface() {
     Cleanup();
     // Images that outlive the display keep drawing in software.
+    std::lock_guard<std::mutex> lock(mDDImageSetMutex);
     for (DDImage* image : mDDImageSet)
         image->mDDInterface = nullptr;
 }
@@ -69,11 +70,14 @@ int DDInterface::Init(Platform* platform, bool windowed, const PixelFormat& disp
     // Pictures on surfaces move back into memory; they get surfaces in the new format at the end.
     // The screen image is not among them: Cleanup deletes it and a new one wraps the new draw surface.
     std::vector<DDImage*> hadSurfaces;
-    for (DDImage* image : mDDImageSet)
-        if (image->mSurface && image != mScreenImage.get()) {
-            hadSurfaces.push_back(image);
-            image->DeleteSurface();
-        }
+    {
+        std::lock_guard<std::mutex> lock(mDDImageSetMutex);
+        for (DDImage* image : mDDImageSet)
+            if (image->mSurface && image != mScreenImage.get())
+                hadSurfaces.push_back(image);
+    }
+    for (DDImage* image : hadSurfaces)
+        image->DeleteSurface();
     Cleanup();
 
     mPlatform = platform;
@@ -115,9 +119,15 @@ void DDInterface::Cleanup() {
     mInitialized = false;
 }
 
-void DDInterface::AddDDImage(DDImage* image) { mDDImageSet.insert(image); }
+void DDInterface::AddDDImage(DDImage* image) {
+    std::lock_guard<std::mutex> lock(mDDImageSetMutex);
+    mDDImageSet.insert(image);
+}
 
-void DDInterface::RemoveDDImage(DDImage* image) { mDDImageSet.erase(image); }
+void DDInterface::RemoveDDImage(DDImage* image) {
+    std::lock_guard<std::mutex> lock(mDDImageSetMutex);
+    mDDImageSet.erase(image);
+}
 
 uint32_t DDInterface::ColorToNative(uint32_t pixel) const {
     uint64_t r = pixel & 0xFF;

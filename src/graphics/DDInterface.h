@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -42,7 +43,9 @@ public:
     bool mInitialized = false;
     bool mIsWindowed = true;
     std::unique_ptr<DDImage> mScreenImage;
-    std::set<DDImage*> mDDImageSet; ///< every live DDImage of this display
+    std::set<DDImage*> mDDImageSet; ///< every live DDImage of this display (guarded by mDDImageSetMutex)
+    /// The loading thread makes images while the main thread draws (and makes layer images).
+    std::mutex mDDImageSetMutex;
 
     /// app may be null (tests): the game area is then 640 by 480.
     explicit DDInterface(LumoApp* app);
@@ -62,6 +65,7 @@ public:
     /// The display value of a pixel word (channels in bits 0-7, 8-15, 16-23).
     uint32_t ColorToNative(uint32_t pixel) const;
     PixelFormat GetPixelFormat() const { return {mRGBBits, mRedMask, mGreenMask, mBlueMask}; }
+    /// Any thread.
     void AddDDImage(DDImage* image);
     void RemoveDDImage(DDImage* image);
     /// Deletes the screen image and forgets the display, clearing mInitialized.

@@ -295,3 +295,34 @@ TEST(DDImageTest, LinesAndPresent) {
     platform.SetDisplayLost(true);
     EXPECT_FALSE(dd.Redraw());
 }
+
+TEST(DDImageTest, BlendFromPixelsUsesTheStraightWords) {
+    Display display(PixelFormat::Xrgb8888());
+    display.Screen()->SetPixel(0, 0, 200); // blue 200
+    MemoryImage img(nullptr);
+    uint32_t pixel = Word(200, 100, 50, 128);
+    img.SetPixels(&pixel, 1, 1);
+    img.SetBlendFromPixels(true);
+    Graphics g(display.dd.GetScreenImage());
+    g.DrawImage(&img, 0, 0);
+    // v 128. red ((200*128) >> 8) = 100: (100*0xFF0000 + 0x7F8000) >> 8 = 6560640 & 0xFF0000 -> 100;
+    // green 50: (50*0xFF00 + 0x7F80) >> 8 = 12877 & 0xFF00 -> 50; blue 25: (25*255 + 127 + 200*128) >> 8 = 125.
+    EXPECT_EQ(display.Screen()->GetPixel(0, 0), uint32_t(100 << 16 | 50 << 8 | 125));
+}
+
+TEST(DDImageTest, FastStretchOfAnOpaqueImageIsASurfaceCopy) {
+    Display display(PixelFormat::Xrgb8888());
+    DDImage img(&display.dd);
+    const uint32_t pixels[2] = {Word(255, 0, 0, 255), Word(0, 0, 255, 255)};
+    img.SetPixels(pixels, 2, 1);
+    Graphics g(display.dd.GetScreenImage());
+    g.SetFastStretch(true);
+    g.DrawImage(&img, Rect(0, 0, 4, 1), Rect(0, 0, 2, 1));
+    EXPECT_EQ(display.Screen()->GetPixel(1, 0), 0xFF0000u);
+    EXPECT_EQ(display.Screen()->GetPixel(2, 0), 0x0000FFu);
+    // The smooth stretch goes through a scratch image and the display data: red 255 -> 255*255/256 = 254 in the
+    // stretch, premultiplied 254*255/256 = 253, in the display layout 253*0xFF00 & 0xFF0000 -> 252.
+    g.SetFastStretch(false);
+    g.DrawImage(&img, Rect(0, 1, 4, 1), Rect(0, 0, 2, 1));
+    EXPECT_EQ(display.Screen()->GetPixel(0, 1) & 0xFF00FFu, 0xFC0000u);
+}
