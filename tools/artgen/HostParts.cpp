@@ -101,9 +101,11 @@ void Mouth(cairo_t* cr, double cx, double my, double s, int shape) {
         cairo_fill_preserve(cr);
         cairo_save(cr);
         cairo_clip_preserve(cr);
-        Ellipse(cr, cx, my + (1.5 + h[shape] * 0.95) * s, w[shape] * 0.7 * s, h[shape] * 0.55 * s);
-        Set(cr, kTongue);
-        cairo_fill(cr);
+        if (shape != 3) {
+            Ellipse(cr, cx, my + (1.5 + h[shape] * 0.95) * s, w[shape] * 0.7 * s, h[shape] * 0.55 * s);
+            Set(cr, kTongue);
+            cairo_fill(cr);
+        }
         if (shape == 2) {
             cairo_rectangle(cr, cx - 10 * s, my - 9 * s, 20 * s, 4.5 * s);
             cairo_set_source_rgb(cr, 1, 1, 0.97);
@@ -202,7 +204,7 @@ void Eye(cairo_t* cr, double ex, double ey, double s, bool closed, bool left) {
 double EyeOffsetX(double scale) { return 12 * scale; }
 double EyeOffsetY(double scale) { return -8 * scale; }
 
-void MouthRegion(cairo_t* cr, double cx, double cy, double s) { Ellipse(cr, cx, cy + 24 * s, 20 * s, 13 * s); }
+void MouthRegion(cairo_t* cr, double cx, double cy, double s) { Ellipse(cr, cx, cy + 28 * s, 19 * s, 12.5 * s); }
 
 void EyeRegion(cairo_t* cr, double cx, double cy, double s) {
     RoundedRect(cr, cx - 24 * s, cy - 19 * s, 48 * s, 22 * s, 6 * s);
@@ -240,7 +242,7 @@ void Head(cairo_t* cr, double cx, double cy, double s, int mouth, bool eyesClose
         cairo_set_line_width(cr, 1 * s);
         cairo_stroke(cr);
     }
-    Mouth(cr, cx, cy + 24 * s, s, mouth);
+    Mouth(cr, cx, cy + 28 * s, s, mouth);
     const double ex = EyeOffsetX(s);
     const double ey = cy + EyeOffsetY(s);
     Eye(cr, cx - ex, ey, s, eyesClosed, true);

@@ -323,8 +323,8 @@ void Coin(cairo_t* cr, double cx, double cy, double radius, int colour, double s
     const double inner = radius * 0.80;
     cairo_arc(cr, 0, 0, inner, 0, 2 * kPi);
     cairo_pattern_t* face = cairo_pattern_create_radial(-inner * 0.35, -inner * 0.4, inner * 0.1, 0, 0, inner * 1.05);
-    const Rgb faceLight = Lighten(base, 0.45);
-    const Rgb faceDark = Darken(base, 0.18);
+    const Rgb faceLight = Lighten(base, 0.25);
+    const Rgb faceDark = Darken(base, 0.3);
     cairo_pattern_add_color_stop_rgb(face, 0, faceLight.r, faceLight.g, faceLight.b);
     cairo_pattern_add_color_stop_rgb(face, 1, faceDark.r, faceDark.g, faceDark.b);
     cairo_set_source(cr, face);
@@ -335,23 +335,21 @@ void Coin(cairo_t* cr, double cx, double cy, double radius, int colour, double s
     Set(cr, Darken(base, 0.5), 0.6);
     cairo_set_line_width(cr, radius * 0.06);
     cairo_stroke(cr);
-    // Embossed symbol: dark lower-right edge, light upper-left edge, body in the face colour.
-    const double s = radius * 0.5;
+    // Embossed symbol, brighter than the face so its shape reads without the colour: a dark
+    // lower-right edge, then the raised symbol with a light top.
+    const double s = radius * 0.52;
     cairo_save(cr);
     if (back) {
         cairo_scale(cr, -1, 1);
     }
-    const double e = std::max(0.7, radius * 0.07);
+    const double e = std::max(0.8, radius * 0.08);
     CoinSymbol(cr, colour, e, e, s);
-    Set(cr, Darken(base, 0.6), 0.85);
-    cairo_fill(cr);
-    CoinSymbol(cr, colour, -e * 0.7, -e * 0.7, s);
-    Set(cr, Lighten(base, 0.75), 0.9);
+    Set(cr, Darken(base, 0.7), 0.9);
     cairo_fill(cr);
     CoinSymbol(cr, colour, 0, 0, s);
     cairo_pattern_t* sym = cairo_pattern_create_linear(0, -s, 0, s);
-    const Rgb symTop = Lighten(base, 0.25);
-    const Rgb symBottom = Darken(base, 0.1);
+    const Rgb symTop = Lighten(base, 0.85);
+    const Rgb symBottom = Lighten(base, 0.4);
     cairo_pattern_add_color_stop_rgb(sym, 0, symTop.r, symTop.g, symTop.b);
     cairo_pattern_add_color_stop_rgb(sym, 1, symBottom.r, symBottom.g, symBottom.b);
     cairo_set_source(cr, sym);

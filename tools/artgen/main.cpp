@@ -4,10 +4,14 @@
 #include "ContactSheet.h"
 #include "Generator.h"
 
+#include <cairo.h>
+
 #include <cstdio>
 #include <string>
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--contact-sheet") {
         return Mintory::Art::ContactSheet::Write(argv[2]) ? 0 : 1;
     }
@@ -16,4 +20,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     return Mintory::Art::Generator::WriteAll(argv[1]) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int result = Run(argc, argv);
+    // Cairo keeps pools of freed objects and font caches; release them so leak checks see only ours.
+    cairo_debug_reset_static_data();
+    return result;
 }
