@@ -139,6 +139,22 @@ TEST(FontDataTest, StatementErrorsReportTheirMessages) {
     }
 }
 
+TEST(FontDataTest, EveryCommandChecksItsParameterCount) {
+    const char* commands[] = {"Define", "CreateHorzSpanRectList", "SetDefaultPointSize", "SetCharMap", "CreateLayer",
+                              "CreateLayerFrom", "LayerRequireTags", "LayerExcludeTags", "LayerPointRange",
+                              "LayerSetPointSize", "LayerSetImage", "LayerSetDrawMode", "LayerSetColorMult",
+                              "LayerSetColorAdd", "LayerSetAscent", "LayerSetOffset", "LayerSetCharWidths",
+                              "LayerSetSpacing", "LayerSetImageMap", "LayerSetCharOffsets", "LayerSetKerningPairs",
+                              "LayerSetBaseOrder", "LayerSetCharOrders"};
+    for (const char* command : commands) {
+        for (const std::string& extra : {std::string(), std::string(" 1 2 3 4 5")}) {
+            Descriptor d;
+            EXPECT_FALSE(d.Load("CreateLayer M;" + std::string(command) + extra + ";")) << command << extra;
+            EXPECT_EQ(d.Messages(), std::vector<std::string>{"Invalid Number of Parameters"}) << command << extra;
+        }
+    }
+}
+
 TEST(FontDataTest, UnterminatedQuotesInsideAStatementAreReported) {
     Descriptor d;
     EXPECT_FALSE(d.mData.HandleCommand("Define A 'abc"));
