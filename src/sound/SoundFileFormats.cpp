@@ -11,7 +11,7 @@ namespace Lumo {
 
 namespace {
 
-/// Seconds from 1601-01-01 to 1970-01-01, in the 100 ns units of the stamp.
+/// The time from 1601-01-01 to 1970-01-01 in the stamp's 100 ns units.
 constexpr uint64_t STAMP_UNIX_EPOCH = 116444736000000000ull;
 constexpr int16_t MULAW_SCALE = 4;
 

@@ -94,7 +94,7 @@ std::vector<uint8_t> Encoders::SunAudio(const Wave& wave, bool muLaw)
     PutBe(out, muLaw ? 1 : 2);
     PutBe(out, static_cast<uint32_t>(wave.mRate));
     PutBe(out, 1);
-    PutText(out, "mintory\0");
+    PutText(out, "mintory");  // annotation, padded with zeros to the data offset
     out.resize(32, 0);
     for (float sample : wave.mSamples) {
         const int16_t pcm = ToPcm16(sample);
