@@ -135,7 +135,17 @@ Canvas Bag() {
 
 Canvas GlowBag() {
     Canvas canvas = NewCanvas("glowbag");
-    Glow(canvas.Cr(), 31.5, 33, 31, {1.0, 0.85, 0.45}, 0.85);
+    cairo_t* cr = canvas.Cr();
+    // A halo brightest just outside the bag's outline, so the bag itself stays readable when the
+    // glow is added over it.
+    cairo_pattern_t* p = cairo_pattern_create_radial(31.5, 33, 0, 31.5, 33, 31);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1.0, 0.85, 0.45, 0.18);
+    cairo_pattern_add_color_stop_rgba(p, 0.45, 1.0, 0.85, 0.45, 0.35);
+    cairo_pattern_add_color_stop_rgba(p, 0.62, 1.0, 0.88, 0.5, 0.7);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1.0, 0.8, 0.4, 0);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
     return canvas;
 }
 

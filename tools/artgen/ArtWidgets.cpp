@@ -215,20 +215,21 @@ Canvas Checkboxes() {
     cairo_t* cr = canvas.Cr();
     for (int on = 0; on < 2; ++on) {
         const double x = on * 22;
-        RoundedRect(cr, x + 1.5, 2.5, 19, 19, 4);
-        cairo_pattern_t* rim = GoldGradient(2, 22);
+        // The check box widget is 20 by 20, so the box stays inside that corner of its cell.
+        RoundedRect(cr, x + 0.5, 0.5, 19, 19, 4);
+        cairo_pattern_t* rim = GoldGradient(0, 20);
         cairo_set_source(cr, rim);
         cairo_fill(cr);
         cairo_pattern_destroy(rim);
-        RoundedRect(cr, x + 3.5, 4.5, 15, 15, 2.5);
-        cairo_pattern_t* in = VerticalGradient(4, 20, Hex(0x021006), Hex(0x0D3A1B));
+        RoundedRect(cr, x + 2.5, 2.5, 15, 15, 2.5);
+        cairo_pattern_t* in = VerticalGradient(2, 18, Hex(0x021006), Hex(0x0D3A1B));
         cairo_set_source(cr, in);
         cairo_fill(cr);
         cairo_pattern_destroy(in);
         if (on == 1) {
-            cairo_move_to(cr, x + 6, 12);
-            cairo_line_to(cr, x + 10, 17);
-            cairo_line_to(cr, x + 18, 5);
+            cairo_move_to(cr, x + 5, 10);
+            cairo_line_to(cr, x + 9, 15);
+            cairo_line_to(cr, x + 17, 3);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
             cairo_set_source_rgb(cr, 0.02, 0.15, 0.05);

@@ -143,6 +143,154 @@ double DrawFontString(cairo_t* cr, const BitmapFont& font, const std::vector<Can
     return end - x;
 }
 
+
+// Sample screens put together from the images at the places the screens draw them, so the sheet
+// shows how the pieces meet.
+class Mockup {
+public:
+    Mockup(const std::vector<PaintedImage>& images, const std::vector<BitmapFont>& fonts,
+           const std::vector<std::vector<Canvas>>& atlases)
+        : mFonts(fonts), mAtlases(atlases), mScreen(640, 480) {
+        for (const PaintedImage& image : images) {
+            mNames.push_back(std::string(image.spec->name));
+            mCanvases.push_back(Canvas::FromPixels(image.pixels));
+        }
+        Clear();
+    }
+
+    void Clear() {
+        cairo_set_source_rgb(mScreen.Cr(), 0, 0, 0);
+        cairo_paint(mScreen.Cr());
+    }
+
+    // Draws the rectangle (sx, sy, w, h) of an image at (x, y); w 0 takes the whole image.
+    void Draw(const std::string& name, double x, double y, int sx = 0, int sy = 0, int w = 0, int h = 0,
+              bool additive = false, double alpha = 1.0) {
+        const Canvas& image = Find(name);
+        cairo_t* cr = mScreen.Cr();
+        cairo_save(cr);
+        cairo_rectangle(cr, x, y, w > 0 ? w : image.Width(), h > 0 ? h : image.Height());
+        cairo_clip(cr);
+        if (additive) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+        }
+        cairo_set_source_surface(cr, image.Surface(), x - sx, y - sy);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    }
+
+    // Text in one of the descriptor fonts (0 main, 1 title, 2 score, 3 float), placed by its baseline.
+    void Text(int font, const std::vector<std::string>& tags, const std::string& text, double x, double y,
+              Align align, Rgb colour) {
+        Canvas probe(4, 4);
+        const double width = DrawFontString(probe.Cr(), mFonts[font], mAtlases[font], tags, text, 0, 0, colour);
+        const double left = align == Align::Centre ? x - width / 2 : (align == Align::Right ? x - width : x);
+        DrawFontString(mScreen.Cr(), mFonts[font], mAtlases[font], tags, text, left, y, colour);
+    }
+
+    const Canvas& Screen() const { return mScreen; }
+
+private:
+    const Canvas& Find(const std::string& name) const {
+        for (size_t i = 0; i < mNames.size(); ++i) {
+            if (mNames[i] == name) {
+                return mCanvases[i];
+            }
+        }
+        return mCanvases.front();
+    }
+
+    const std::vector<BitmapFont>& mFonts;
+    const std::vector<std::vector<Canvas>>& mAtlases;
+    std::vector<std::string> mNames;
+    std::vector<Canvas> mCanvases;
+    Canvas mScreen;
+};
+
+Canvas BoardScreen(Mockup& m) {
+    m.Clear();
+    m.Draw("backdrop", 178, 4);
+    m.Draw("bottomline", 156, 432, 0, 0, 0, 0, true, 0.5);
+    for (int row = 6; row < 16; ++row) {
+        for (int col = 0; col < 14; ++col) {
+            const int colour = (row * 7 + col * 3 + col * row) % 5;
+            const int y = row < 15 ? 3 + 29 * row : 444 + 20;
+            m.Draw("coins", 177 + 29 * col, y, 0, colour * 29, 29, 29);
+        }
+    }
+    m.Draw("coinglow", 177 + 29 * 2 - 8, 3 + 29 * 12 - 8, 0, 0, 0, 0, true, 0.8);
+    m.Draw("coins", 177 + 29 * 2, 3 + 29 * 12, 0, 2 * 29, 29, 29);
+    m.Draw("bag", 177 + 29 * 5 - 2, 3 + 29 * 5 - 4, 0, 0, 33, 36);
+    m.Draw("glowbag", 177 + 29 * 5 - 17, 3 + 29 * 5 - 17, 0, 0, 0, 0, true, 0.6);
+    m.Draw("dollar", 177 + 29 * 9 - 1, 3 + 29 * 5 - 1, 0, 0, 32, 32);
+    m.Draw("explosion", 177 + 29 * 11 - 14, 3 + 29 * 7 - 14, 58 * 4, 0, 58, 58, true);
+    m.Draw("coins", 177 + 29 * 12 + 6, 3 + 29 * 3, 29 * 3, 29, 29, 29);
+    m.Draw("leftbar", 0, 0);
+    m.Draw("gamedifftype", 35, 161, 0, 15, 100, 15);
+    m.Draw("floatlogo", 15, 8);
+    m.Draw("rightbar1", 584, 0);
+    m.Draw("stack", 595, 440 - 150, 0, 384 - 150, 40, 150);
+    m.Draw("coin", 595, 200, 40 * 6, 0, 40, 40);
+    m.Draw("rightbar2", 584, 0);
+    m.Text(2, {}, "$12,480", 140, 110, Align::Right, {1, 1, 1});
+    m.Draw("barbagdisplay", 592, 4, 42 * 2, 0, 42, 43);
+    m.Draw("level", 589, 441);
+    for (int i = 0; i < 4; ++i) {
+        const int x = 85 - (4 * 37 - 4) / 2 + i * 37;
+        m.Draw("bagholder", x, 232);
+        if (i == 0) {
+            m.Draw("bag", x - 2, 232 - 8, 99, 0, 33, 36);
+        }
+    }
+    m.Text(0, {}, "Collect 4 Money Bags to Advance!", 380, 180, Align::Centre, {1, 1, 1});
+    m.Draw("instructoarrows", 177 + 29 * 2 + 14 - 22, 3 + 29 * 12 + 14 - 47, 150, 0, 50, 50);
+    m.Draw("instructotext", 177 + 29 * 2 + 14 - 100, 3 + 29 * 12 + 14 - 92, 0, 300, 200, 50);
+    m.Text(3, {}, "+180", 300, 300, Align::Centre, {1, 0.6, 0.2});
+    return Canvas::FromPixels(m.Screen().ToPixels());
+}
+
+Canvas TitleScreen(Mockup& m) {
+    m.Clear();
+    m.Draw("titleback", 0, 0);
+    for (int k = 0; k < 17; ++k) {
+        m.Draw("dollarstrip", (k % 2) * 13, 32 * k - 64 + 20);
+    }
+    m.Draw("mrmoneybags", 0, 486 - 310);
+    m.Draw("titlecigartip", 26, 664 - 310, 0, 0, 0, 0, false, 0.8);
+    m.Draw("titleeyeglow", 122, 570 - 310, 0, 0, 0, 0, true, 0.5);
+    m.Draw("barandlogo", 100, 360);
+    m.Draw("mintorylogo", 84, -8);
+    m.Draw("goldbar", 120, 381);
+    m.Draw("vadozed", 478, 18);
+    m.Text(1, {}, "Version 1.0.0", 624, 211, Align::Right, {1, 1, 1});
+    m.Text(0, {"outline", "underlined"}, "CLICK HERE TO PLAY!", 308, 456, Align::Centre, {0.13, 1, 0.13});
+    return Canvas::FromPixels(m.Screen().ToPixels());
+}
+
+Canvas SelectorScreen(Mockup& m) {
+    m.Clear();
+    m.Draw("leftbar", 0, 0);
+    m.Draw("floatlogo", 15, 8);
+    m.Draw("selectback", 173, 0);
+    m.Draw("gametypestext", 178, 68, 0, 0, 154, 248);
+    m.Draw("illustrations", 188, 100, 0, 0, 144, 128);
+    for (int t = 1; t < 3; ++t) {
+        m.Draw("gametypestext", 178 + 154 * t, 68, 154 * t, 0, 154, 248, false, 0.55);
+        m.Draw("illustrations", 188 + 154 * t, 100, 154 * t, 0, 144, 128, false, 0.55);
+    }
+    m.Draw("skillstext", 202, 359, 29, 0, 113, 52, false, 0.55);
+    m.Draw("skillspressed", 359, 359, 186, 0, 113, 52);
+    m.Draw("skillstext", 360, 360, 186, 0, 113, 52);
+    m.Draw("skillstext", 512, 359, 339, 0, 113, 52, false, 0.55);
+    m.Draw("starttext", 180 + 87, 429 - 7, 0, 0, 280, 50);
+    for (int i = 0; i < 3; ++i) {
+        m.Draw("startarrows", 180 + 16 + 22 * i, 433, 0, i == 1 ? 30 : 0, 30, 30);
+    }
+    m.Draw("mrmoney", 0, 290);
+    m.Draw("buttonstates", 31, 189, 0, 29, 108, 29);
+    return Canvas::FromPixels(m.Screen().ToPixels());
+}
+
 }  // namespace
 
 bool ContactSheet::Write(const std::string& path) {
@@ -156,13 +304,28 @@ bool ContactSheet::Write(const std::string& path) {
     for (const PaintedImage& image : images) {
         shown.push_back(Arrange(image));
     }
-    // Shelf layout.
+    // Shelf layout; each slot is wide enough for its picture and its label.
+    TextStyle label;
+    label.size = 10;
+    label.bold = false;
+    std::vector<std::string> labels;
+    for (const PaintedImage& image : images) {
+        const ImageSpec& spec = *image.spec;
+        std::string text = std::to_string(spec.id) + " " + std::string(spec.name) + "  " + std::to_string(spec.width) +
+                           "x" + std::to_string(spec.height) + "  " + FormatName(spec.format);
+        if (spec.cellWidth != spec.width || spec.cellHeight != spec.height) {
+            text += "  cells " + std::to_string(spec.cellWidth) + "x" + std::to_string(spec.cellHeight);
+        }
+        labels.push_back(text);
+    }
+    Canvas probe(4, 4);
     std::vector<std::pair<int, int>> places;
     int x = kMargin;
     int y = 70;
     int shelf = 0;
-    for (const Canvas& c : shown) {
-        const int w = std::max(c.Width(), 150);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const Canvas& c = shown[i];
+        const int w = std::max(c.Width(), static_cast<int>(TextWidth(probe.Cr(), label, labels[i])) + 4);
         if (x + w > kSheetWidth - kMargin) {
             x = kMargin;
             y += shelf + kLabel + kMargin;
@@ -172,7 +335,8 @@ bool ContactSheet::Write(const std::string& path) {
         x += w + kMargin;
         shelf = std::max(shelf, c.Height());
     }
-    const int fontTop = y + shelf + kLabel + kMargin + 20;
+    const int screensTop = y + shelf + kLabel + kMargin + 20;
+    const int fontTop = screensTop + 480 + 40;
     const int height = fontTop + 13 * 46 + 40;
     Canvas sheet(kSheetWidth, height);
     cairo_t* cr = sheet.Cr();
@@ -182,30 +346,11 @@ bool ContactSheet::Write(const std::string& path) {
     title.size = 22;
     PlainText(cr, title, "Mintory Deluxe - generated art: 68 image files, 5 font descriptors", kMargin, 36, Align::Left,
               {1, 0.9, 0.6});
-    TextStyle label;
-    label.size = 10;
-    label.bold = false;
     for (size_t i = 0; i < shown.size(); ++i) {
-        const ImageSpec& spec = *images[i].spec;
         const auto [px, py] = places[i];
-        char text[160];
-        std::snprintf(text, sizeof text, "%d %.*s  %dx%d  %s%s", spec.id, static_cast<int>(spec.name.size()),
-                      spec.name.data(), spec.width, spec.height, FormatName(spec.format),
-                      spec.cellWidth != spec.width || spec.cellHeight != spec.height
-                          ? ("  cells " + std::to_string(spec.cellWidth) + "x" + std::to_string(spec.cellHeight)).c_str()
-                          : "");
-        PlainText(cr, label, text, px, py + 11, Align::Left, {0.85, 0.85, 0.85});
+        PlainText(cr, label, labels[i], px, py + 11, Align::Left, {0.85, 0.85, 0.85});
         Checker(cr, px, py + kLabel, shown[i].Width(), shown[i].Height());
         sheet.Blit(shown[i], px, py + kLabel);
-    }
-    // Font variants as the game makes them.
-    std::vector<std::vector<Canvas>> atlases;
-    for (const BitmapFont& font : fonts) {
-        std::vector<Canvas> list;
-        for (const Pixels& p : font.images) {
-            list.push_back(Canvas::FromPixels(p));
-        }
-        atlases.push_back(std::move(list));
     }
     const Rgb white = {1, 1, 1};
     const Rgb green = {0, 1, 0};
@@ -224,6 +369,29 @@ bool ContactSheet::Write(const std::string& path) {
         {-1, "level", {}, 1, white},
         {3, "float", {}, 1, white},
     };
+    // Font variants as the game makes them.
+    std::vector<std::vector<Canvas>> atlases;
+    for (const BitmapFont& font : fonts) {
+        std::vector<Canvas> list;
+        for (const Pixels& p : font.images) {
+            list.push_back(Canvas::FromPixels(p));
+        }
+        atlases.push_back(std::move(list));
+    }
+    // Sample screens, half size would hide detail, so they are shown at full size side by side.
+    Mockup mockup(images, fonts, atlases);
+    const Canvas screens[3] = {TitleScreen(mockup), SelectorScreen(mockup), BoardScreen(mockup)};
+    const char* screenNames[3] = {"title screen", "game selector", "game board"};
+    for (int i = 0; i < 3; ++i) {
+        const int sx = kMargin + i * (kSheetWidth - 2 * kMargin) / 3;
+        PlainText(cr, label, screenNames[i], sx, screensTop + 11, Align::Left, {0.85, 0.85, 0.85});
+        cairo_save(cr);
+        cairo_translate(cr, sx, screensTop + kLabel);
+        cairo_scale(cr, 0.85, 0.85);
+        cairo_set_source_surface(cr, screens[i].Surface(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
     cairo_rectangle(cr, 0, fontTop - 14, kSheetWidth, height - fontTop + 14);
     cairo_set_source_rgb(cr, 0.05, 0.2, 0.1);
     cairo_fill(cr);
