@@ -216,6 +216,27 @@ TEST_F(DSoundManagerFixture, VolumeAndPanShapeTheMix)
     EXPECT_EQ(mDevice.MixFrames(4)[1], 8192);
 }
 
+/// A device that loads nothing and refuses every voice, as a device out of voices would.
+class RefusingDevice : public AudioDevice {
+public:
+    std::unique_ptr<AudioVoice> CreateVoice(std::shared_ptr<const PcmSound>) override { return nullptr; }
+    std::unique_ptr<AudioModule> LoadModule(const std::vector<uint8_t>&) override { return nullptr; }
+    void SetOutputGain(double) override {}
+    double GetOutputGain() const override { return 1.0; }
+};
+
+TEST(DSoundManagerTest, VoiceTheDeviceCannotMakeLeavesThePlaySilent)
+{
+    ScratchFolder folder("refused");
+    ASSERT_TRUE(WriteBytes(folder.File("a.wav"), MakeWave(1, 16, 22050, {0, 0})));
+    RefusingDevice device;
+    DSoundManager manager(&device);
+    ASSERT_TRUE(manager.LoadSound(0, folder.File("a")));
+    // No voice and no slot taken, however often it is asked.
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(manager.GetSoundInstance(0), nullptr);
+}
+
 TEST_F(DSoundManagerFixture, StopRewindsAndCancelsAutoRelease)
 {
     ASSERT_TRUE(LoadConstant(0, 441, 100));
