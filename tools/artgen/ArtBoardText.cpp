@@ -123,84 +123,100 @@ Canvas Countdown() {
     return canvas;
 }
 
+namespace {
+
+void RankMedallion(cairo_t* cr, double top, Rgb metal) {
+    Glow(cr, 50, top + 50, 50, Lighten(metal, 0.3), 0.45);
+    Star(cr, 50, top + 50, 47, 41, 24, 0);
+    cairo_pattern_t* rim = cairo_pattern_create_linear(10, top + 10, 90, top + 90);
+    const Rgb l = Lighten(metal, 0.5);
+    const Rgb d = Darken(metal, 0.45);
+    cairo_pattern_add_color_stop_rgb(rim, 0, l.r, l.g, l.b);
+    cairo_pattern_add_color_stop_rgb(rim, 1, d.r, d.g, d.b);
+    cairo_set_source(cr, rim);
+    cairo_fill(cr);
+    cairo_pattern_destroy(rim);
+    cairo_arc(cr, 50, top + 50, 36, 0, 2 * kPi);
+    cairo_pattern_t* inner = VerticalGradient(top + 14, top + 86, Hex(0x14532A), Hex(0x04200D));
+    cairo_set_source(cr, inner);
+    cairo_fill(cr);
+    cairo_pattern_destroy(inner);
+}
+
+void PileCoin(cairo_t* cr, double cx, double y) {
+    for (int layer = 0; layer < 2; ++layer) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, y - layer * 1.4);
+        cairo_scale(cr, 7.5, 2.6);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        cairo_restore(cr);
+        if (layer == 0) {
+            Set(cr, Darken(kGold, 0.35));
+            cairo_fill(cr);
+        } else {
+            cairo_pattern_t* g = GoldGradient(y - 4, y + 1);
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+        }
+    }
+}
+
+// Coin columns whose count and height grow with the rank within its tier.
+void RankPile(cairo_t* cr, double top, int step, int tier) {
+    const int columns = 1 + step / 3 + (tier > 0 ? 1 : 0);
+    const int height = 2 + (step % 3) * 2 + tier * 2;
+    for (int c = 0; c < columns; ++c) {
+        const double cx = 50 + (c - (columns - 1) / 2.0) * 15;
+        const int h = std::max(1, height - std::abs(c - columns / 2));
+        for (int k = 0; k < h; ++k) {
+            PileCoin(cr, cx, top + 76 - k * 4.2);
+        }
+    }
+}
+
+void Crown(cairo_t* cr, double cy) {
+    cairo_move_to(cr, 36, cy + 10);
+    cairo_line_to(cr, 34, cy);
+    cairo_line_to(cr, 42, cy + 5);
+    cairo_line_to(cr, 50, cy - 4);
+    cairo_line_to(cr, 58, cy + 5);
+    cairo_line_to(cr, 66, cy);
+    cairo_line_to(cr, 64, cy + 10);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = GoldGradient(cy - 4, cy + 10);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_source_rgb(cr, 0.3, 0.15, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+}  // namespace
+
 Canvas RankStrip() {
     Canvas canvas = NewCanvas("rankstrip");
     cairo_t* cr = canvas.Cr();
-    // Medallions in bronze, silver and gold tiers, with a pile of wealth that grows with the rank.
+    // Medallions in bronze, silver and gold tiers of nine ranks, each with its number, a pile of
+    // wealth and one to three stars; the gold tier wears a crown.
     const Rgb tiers[3] = {Hex(0xB8733A), Hex(0xC9D2D8), Hex(0xF2C230)};
+    TextStyle num;
+    num.size = 13;
     for (int rank = 0; rank < 27; ++rank) {
         const double top = rank * 100;
         const int tier = rank / 9;
-        const Rgb metal = tiers[tier];
+        const int step = rank % 9;
         cairo_save(cr);
         cairo_rectangle(cr, 0, top, 100, 100);
         cairo_clip(cr);
-        Glow(cr, 50, top + 50, 50, Lighten(metal, 0.3), 0.45);
-        // Medallion.
-        Star(cr, 50, top + 50, 47, 41, 24, 0);
-        cairo_pattern_t* rim = cairo_pattern_create_linear(10, top + 10, 90, top + 90);
-        const Rgb l = Lighten(metal, 0.5);
-        const Rgb d = Darken(metal, 0.45);
-        cairo_pattern_add_color_stop_rgb(rim, 0, l.r, l.g, l.b);
-        cairo_pattern_add_color_stop_rgb(rim, 1, d.r, d.g, d.b);
-        cairo_set_source(cr, rim);
-        cairo_fill(cr);
-        cairo_pattern_destroy(rim);
-        cairo_arc(cr, 50, top + 50, 36, 0, 2 * kPi);
-        cairo_pattern_t* inner = VerticalGradient(top + 14, top + 86, Hex(0x14532A), Hex(0x04200D));
-        cairo_set_source(cr, inner);
-        cairo_fill(cr);
-        cairo_pattern_destroy(inner);
-        // The pile: coin columns whose count and height grow with the rank.
-        const int step = rank % 9;
-        const int columns = 1 + step / 3 + (tier > 0 ? 1 : 0);
-        const int height = 2 + (step % 3) * 2 + tier * 2;
-        for (int c = 0; c < columns; ++c) {
-            const double cx = 50 + (c - (columns - 1) / 2.0) * 15;
-            const int h = std::max(1, height - std::abs(c - columns / 2));
-            for (int k = 0; k < h; ++k) {
-                const double y = top + 76 - k * 4.2;
-                cairo_save(cr);
-                cairo_translate(cr, cx, y);
-                cairo_scale(cr, 7.5, 2.6);
-                cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-                cairo_restore(cr);
-                Set(cr, Darken(kGold, 0.35));
-                cairo_fill(cr);
-                cairo_save(cr);
-                cairo_translate(cr, cx, y - 1.4);
-                cairo_scale(cr, 7.5, 2.6);
-                cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-                cairo_restore(cr);
-                cairo_pattern_t* g = GoldGradient(y - 4, y + 1);
-                cairo_set_source(cr, g);
-                cairo_fill(cr);
-                cairo_pattern_destroy(g);
-            }
-        }
-        // Rank number on a ribbon, and a crown or stars for the top tier.
-        TextStyle num;
-        num.size = 13;
+        RankMedallion(cr, top, tiers[tier]);
+        RankPile(cr, top, step, tier);
         cairo_pattern_t* cream = cairo_pattern_create_rgb(1, 0.97, 0.85);
         FancyText(cr, num, std::to_string(rank + 1), 50, top + 34, Align::Centre, cream, {0, 0, 0}, 2, 0);
         cairo_pattern_destroy(cream);
         if (tier == 2) {
-            const double cy = top + 14;
-            cairo_move_to(cr, 36, cy + 10);
-            cairo_line_to(cr, 34, cy);
-            cairo_line_to(cr, 42, cy + 5);
-            cairo_line_to(cr, 50, cy - 4);
-            cairo_line_to(cr, 58, cy + 5);
-            cairo_line_to(cr, 66, cy);
-            cairo_line_to(cr, 64, cy + 10);
-            cairo_close_path(cr);
-            cairo_pattern_t* g = GoldGradient(cy - 4, cy + 10);
-            cairo_set_source(cr, g);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(g);
-            cairo_set_source_rgb(cr, 0.3, 0.15, 0);
-            cairo_set_line_width(cr, 1);
-            cairo_stroke(cr);
+            Crown(cr, top + 14);
         }
         for (int s = 0; s <= step / 3; ++s) {
             Star(cr, 50 + (s - step / 6.0) * 10, top + 90, 4, 1.7, 5, 0);

@@ -170,10 +170,10 @@ Canvas GoldBar() {
     return canvas;
 }
 
-Canvas MrMoneyBags() {
-    Canvas canvas = NewCanvas("mrmoneybags");
-    cairo_t* cr = canvas.Cr();
-    // Body: a green tailcoat over a gold waistcoat.
+namespace {
+
+// A green tailcoat over a gold waistcoat.
+void Suit(cairo_t* cr) {
     cairo_move_to(cr, 48, 310);
     cairo_curve_to(cr, 50, 230, 90, 178, 158, 176);
     cairo_curve_to(cr, 226, 178, 266, 230, 268, 310);
@@ -208,7 +208,10 @@ Canvas MrMoneyBags() {
         cairo_set_source_rgb(cr, 0.05, 0.32, 0.14);
         cairo_fill(cr);
     }
-    // Right arm hugging a bulging moneybag.
+}
+
+// His right arm hugs a bulging moneybag, the left one is raised with the cigar.
+void Arms(cairo_t* cr) {
     MoneyBag(cr, 252, 306, 86, 104, 1.0);
     cairo_move_to(cr, 236, 210);
     cairo_curve_to(cr, 262, 226, 270, 262, 250, 274);
@@ -242,6 +245,15 @@ Canvas MrMoneyBags() {
     cairo_set_source_rgb(cr, 0.55, 0.52, 0.50);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+}  // namespace
+
+Canvas MrMoneyBags() {
+    Canvas canvas = NewCanvas("mrmoneybags");
+    cairo_t* cr = canvas.Cr();
+    Suit(cr);
+    Arms(cr);
     HostParts::Head(cr, kHeadX, kHeadY, kHeadScale, 4, false);
     return canvas;
 }

@@ -293,39 +293,35 @@ Canvas SelectorScreen(Mockup& m) {
 
 }  // namespace
 
-bool ContactSheet::Write(const std::string& path) {
-    std::vector<PaintedImage> images;
-    std::vector<BitmapFont> fonts;
-    std::string levelWidths;
-    if (!Generator::PaintImages(images, fonts, levelWidths)) {
-        return false;
-    }
-    std::vector<Canvas> shown;
-    for (const PaintedImage& image : images) {
-        shown.push_back(Arrange(image));
-    }
-    // Shelf layout; each slot is wide enough for its picture and its label.
+namespace {
+
+TextStyle LabelStyle() {
     TextStyle label;
     label.size = 10;
     label.bold = false;
-    std::vector<std::string> labels;
-    for (const PaintedImage& image : images) {
-        const ImageSpec& spec = *image.spec;
-        std::string text = std::to_string(spec.id) + " " + std::string(spec.name) + "  " + std::to_string(spec.width) +
-                           "x" + std::to_string(spec.height) + "  " + FormatName(spec.format);
-        if (spec.cellWidth != spec.width || spec.cellHeight != spec.height) {
-            text += "  cells " + std::to_string(spec.cellWidth) + "x" + std::to_string(spec.cellHeight);
-        }
-        labels.push_back(text);
+    return label;
+}
+
+std::string LabelOf(const ImageSpec& spec) {
+    std::string text = std::to_string(spec.id) + " " + std::string(spec.name) + "  " + std::to_string(spec.width) +
+                       "x" + std::to_string(spec.height) + "  " + FormatName(spec.format);
+    if (spec.cellWidth != spec.width || spec.cellHeight != spec.height) {
+        text += "  cells " + std::to_string(spec.cellWidth) + "x" + std::to_string(spec.cellHeight);
     }
+    return text;
+}
+
+// Shelf layout of the image slots from y 70; each slot is wide enough for its picture and label.
+// Returns the y below the last shelf.
+int PlaceSlots(const std::vector<Canvas>& shown, const std::vector<std::string>& labels,
+               std::vector<std::pair<int, int>>& places) {
     Canvas probe(4, 4);
-    std::vector<std::pair<int, int>> places;
     int x = kMargin;
     int y = 70;
     int shelf = 0;
     for (size_t i = 0; i < shown.size(); ++i) {
-        const Canvas& c = shown[i];
-        const int w = std::max(c.Width(), static_cast<int>(TextWidth(probe.Cr(), label, labels[i])) + 4);
+        const int textWidth = static_cast<int>(TextWidth(probe.Cr(), LabelStyle(), labels[i])) + 4;
+        const int w = std::max(shown[i].Width(), textWidth);
         if (x + w > kSheetWidth - kMargin) {
             x = kMargin;
             y += shelf + kLabel + kMargin;
@@ -333,25 +329,30 @@ bool ContactSheet::Write(const std::string& path) {
         }
         places.emplace_back(x, y);
         x += w + kMargin;
-        shelf = std::max(shelf, c.Height());
+        shelf = std::max(shelf, shown[i].Height());
     }
-    const int screensTop = y + shelf + kLabel + kMargin + 20;
-    const int fontTop = screensTop + 480 + 40;
-    const int height = fontTop + 13 * 46 + 40;
-    Canvas sheet(kSheetWidth, height);
+    return y + shelf + kLabel + kMargin;
+}
+
+void DrawScreens(Canvas& sheet, Mockup& mockup, int top) {
+    const Canvas screens[3] = {TitleScreen(mockup), SelectorScreen(mockup), BoardScreen(mockup)};
+    const char* names[3] = {"title screen", "game selector", "game board"};
     cairo_t* cr = sheet.Cr();
-    cairo_set_source_rgb(cr, 0.11, 0.11, 0.12);
-    cairo_paint(cr);
-    TextStyle title;
-    title.size = 22;
-    PlainText(cr, title, "Mintory Deluxe - generated art: 68 image files, 5 font descriptors", kMargin, 36, Align::Left,
-              {1, 0.9, 0.6});
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const auto [px, py] = places[i];
-        PlainText(cr, label, labels[i], px, py + 11, Align::Left, {0.85, 0.85, 0.85});
-        Checker(cr, px, py + kLabel, shown[i].Width(), shown[i].Height());
-        sheet.Blit(shown[i], px, py + kLabel);
+    for (int i = 0; i < 3; ++i) {
+        const int x = kMargin + i * (kSheetWidth - 2 * kMargin) / 3;
+        PlainText(cr, LabelStyle(), names[i], x, top + 11, Align::Left, {0.85, 0.85, 0.85});
+        cairo_save(cr);
+        cairo_translate(cr, x, top + kLabel);
+        cairo_scale(cr, 0.85, 0.85);
+        cairo_set_source_surface(cr, screens[i].Surface(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
     }
+}
+
+// The thirteen fonts the game makes, each drawn in a colour the game uses it with.
+void DrawFontVariants(Canvas& sheet, const std::vector<BitmapFont>& fonts,
+                      const std::vector<std::vector<Canvas>>& atlases, const Canvas& levelFont, int top) {
     const Rgb white = {1, 1, 1};
     const Rgb green = {0, 1, 0};
     const std::vector<Variant> variants = {
@@ -369,7 +370,61 @@ bool ContactSheet::Write(const std::string& path) {
         {-1, "level", {}, 1, white},
         {3, "float", {}, 1, white},
     };
-    // Font variants as the game makes them.
+    cairo_t* cr = sheet.Cr();
+    cairo_rectangle(cr, 0, top - 14, kSheetWidth, sheet.Height() - top + 14);
+    cairo_set_source_rgb(cr, 0.05, 0.2, 0.1);
+    cairo_fill(cr);
+    for (size_t i = 0; i < variants.size(); ++i) {
+        const Variant& v = variants[i];
+        const double base = top + 30 + i * 46;
+        PlainText(cr, LabelStyle(), v.label, kMargin, base, Align::Left, {0.85, 0.85, 0.85});
+        if (v.font < 0) {
+            sheet.Blit(levelFont, 220, base - 22);
+            continue;
+        }
+        cairo_save(cr);
+        cairo_translate(cr, 220, base);
+        cairo_scale(cr, v.scale, v.scale);
+        const std::string sample = v.font == 2   ? "$1,234,567"
+                                   : v.font == 3 ? "+250 Combo Bonus!"
+                                                 : "Collect 3 Money Bags to Advance! 0123456789 ($%&) Don't Stop?";
+        DrawFontString(cr, fonts[v.font], atlases[v.font], v.tags, sample, 0, 0, v.colour);
+        cairo_restore(cr);
+    }
+}
+
+}  // namespace
+
+bool ContactSheet::Write(const std::string& path) {
+    std::vector<PaintedImage> images;
+    std::vector<BitmapFont> fonts;
+    std::string levelWidths;
+    if (!Generator::PaintImages(images, fonts, levelWidths)) {
+        return false;
+    }
+    std::vector<Canvas> shown;
+    std::vector<std::string> labels;
+    for (const PaintedImage& image : images) {
+        shown.push_back(Arrange(image));
+        labels.push_back(LabelOf(*image.spec));
+    }
+    std::vector<std::pair<int, int>> places;
+    const int screensTop = PlaceSlots(shown, labels, places) + 20;
+    const int fontTop = screensTop + 480 + 40;
+    Canvas sheet(kSheetWidth, fontTop + 13 * 46 + 40);
+    cairo_t* cr = sheet.Cr();
+    cairo_set_source_rgb(cr, 0.11, 0.11, 0.12);
+    cairo_paint(cr);
+    TextStyle title;
+    title.size = 22;
+    PlainText(cr, title, "Mintory Deluxe - generated art: 68 image files, 5 font descriptors", kMargin, 36, Align::Left,
+              {1, 0.9, 0.6});
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const auto [px, py] = places[i];
+        PlainText(cr, LabelStyle(), labels[i], px, py + 11, Align::Left, {0.85, 0.85, 0.85});
+        Checker(cr, px, py + kLabel, shown[i].Width(), shown[i].Height());
+        sheet.Blit(shown[i], px, py + kLabel);
+    }
     std::vector<std::vector<Canvas>> atlases;
     for (const BitmapFont& font : fonts) {
         std::vector<Canvas> list;
@@ -378,44 +433,15 @@ bool ContactSheet::Write(const std::string& path) {
         }
         atlases.push_back(std::move(list));
     }
-    // Sample screens, half size would hide detail, so they are shown at full size side by side.
     Mockup mockup(images, fonts, atlases);
-    const Canvas screens[3] = {TitleScreen(mockup), SelectorScreen(mockup), BoardScreen(mockup)};
-    const char* screenNames[3] = {"title screen", "game selector", "game board"};
-    for (int i = 0; i < 3; ++i) {
-        const int sx = kMargin + i * (kSheetWidth - 2 * kMargin) / 3;
-        PlainText(cr, label, screenNames[i], sx, screensTop + 11, Align::Left, {0.85, 0.85, 0.85});
-        cairo_save(cr);
-        cairo_translate(cr, sx, screensTop + kLabel);
-        cairo_scale(cr, 0.85, 0.85);
-        cairo_set_source_surface(cr, screens[i].Surface(), 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    }
-    cairo_rectangle(cr, 0, fontTop - 14, kSheetWidth, height - fontTop + 14);
-    cairo_set_source_rgb(cr, 0.05, 0.2, 0.1);
-    cairo_fill(cr);
-    for (size_t i = 0; i < variants.size(); ++i) {
-        const Variant& v = variants[i];
-        const double base = fontTop + 30 + i * 46;
-        PlainText(cr, label, v.label, kMargin, base, Align::Left, {0.85, 0.85, 0.85});
-        if (v.font < 0) {
-            for (const PaintedImage& image : images) {
-                if (image.spec->name == "levelfont") {
-                    sheet.Blit(Canvas::FromPixels(image.pixels), 220, base - 22);
-                }
-            }
-            continue;
+    DrawScreens(sheet, mockup, screensTop);
+    Canvas levelFont(1, 1);
+    for (const PaintedImage& image : images) {
+        if (image.spec->name == "levelfont") {
+            levelFont = Canvas::FromPixels(image.pixels);
         }
-        const BitmapFont& font = fonts[v.font];
-        cairo_save(cr);
-        cairo_translate(cr, 220, base);
-        cairo_scale(cr, v.scale, v.scale);
-        const std::string sample = v.font == 2 ? "$1,234,567" : (v.font == 3 ? "+250 Combo Bonus!" :
-                                   "Collect 3 Money Bags to Advance! 0123456789 ($%&) Don't Stop?");
-        DrawFontString(cr, font, atlases[v.font], v.tags, sample, 0, 0, v.colour);
-        cairo_restore(cr);
     }
+    DrawFontVariants(sheet, fonts, atlases, levelFont, fontTop);
     return ImageWriter::WritePng(path, sheet.ToPixels());
 }
 
