@@ -12,7 +12,7 @@ run_on_display() {
     local pid=$!
     local window=""
     for _ in $(seq 1 100); do
-        window=$(xdotool search --name '^Mintory Deluxe$' 2>/dev/null | head -n 1)
+        window=$(xdotool search --name '^Mintory Deluxe' 2>/dev/null | head -n 1)
         [ -n "$window" ] && break
         sleep 0.1
     done
