@@ -20,6 +20,7 @@ constexpr int kSheetWidth = 1680;
 constexpr int kMaxTall = 620;
 constexpr int kMargin = 14;
 constexpr int kLabel = 16;
+constexpr int kScreenRow = 440;  // a sample screen at 0.85 scale with its label
 
 const char* FormatName(Format f) {
     switch (f) {
@@ -188,6 +189,49 @@ public:
         DrawFontString(mScreen.Cr(), mFonts[font], mAtlases[font], tags, text, left, y, colour);
     }
 
+    // A box framed from an image of 3 by 3 cells: corners once, edges and centre repeated.
+    void Frame(const std::string& name, int x, int y, int w, int h) {
+        const Canvas& image = Find(name);
+        const int cw = image.Width() / 3;
+        const int ch = image.Height() / 3;
+        const int across = (w - cw - 1) / cw;
+        const int down = (h - ch - 1) / ch;
+        auto cell = [&](int col, int row, int dx, int dy, int clipX, int clipY, int clipW, int clipH) {
+            cairo_t* cr = mScreen.Cr();
+            cairo_save(cr);
+            cairo_rectangle(cr, x + clipX, y + clipY, clipW, clipH);
+            cairo_clip(cr);
+            cairo_rectangle(cr, x + dx, y + dy, cw, ch);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, image.Surface(), x + dx - col * cw, y + dy - row * ch);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        };
+        for (int j = 0; j < down; ++j) {
+            for (int i = 0; i < across; ++i) {
+                cell(1, 1, cw + i * cw, ch + j * ch, cw, ch, w - 2 * cw, h - 2 * ch);
+            }
+        }
+        for (int i = 0; i < across; ++i) {
+            cell(1, 0, cw + i * cw, 0, cw, 0, w - 2 * cw, h);
+            cell(1, 2, cw + i * cw, h - ch, cw, 0, w - 2 * cw, h);
+        }
+        for (int j = 0; j < down; ++j) {
+            cell(0, 1, 0, ch + j * ch, 0, ch, w, h - 2 * ch);
+            cell(2, 1, w - cw, ch + j * ch, 0, ch, w, h - 2 * ch);
+        }
+        cell(0, 0, 0, 0, 0, 0, w, h);
+        cell(2, 0, w - cw, 0, 0, 0, w, h);
+        cell(0, 2, 0, h - ch, 0, 0, w, h);
+        cell(2, 2, w - cw, h - ch, 0, 0, w, h);
+    }
+
+    void Fill(double x, double y, double w, double h, Rgb colour) {
+        cairo_rectangle(mScreen.Cr(), x, y, w, h);
+        Set(mScreen.Cr(), colour);
+        cairo_fill(mScreen.Cr());
+    }
+
     const Canvas& Screen() const { return mScreen; }
 
 private:
@@ -267,6 +311,89 @@ Canvas TitleScreen(Mockup& m) {
     return Canvas::FromPixels(m.Screen().ToPixels());
 }
 
+Canvas HelpScreen(Mockup& m) {
+    m.Clear();
+    m.Fill(0, 404, 640, 40, {77 / 255.0, 77 / 255.0, 77 / 255.0});
+    const Rgb yellow = Hex(0xFFFF51);
+    const Rgb green = Hex(0x6CD308);
+    const Rgb gold = Hex(0xFACD18);
+    m.Text(0, {"underlined"}, "How to play Mintory: Action", 210, 28, Align::Left, yellow);
+    m.Draw("helpcircles", 527, 40, 0, 0, 104, 330);
+    const char* lines[3][2] = {{"Click on groups of 3 or more", "coins to collect them"},
+                               {"Collecting coins will fill up", "the money meter on the right"},
+                               {"when meter is full a moneybag", "will drop. Grab it to advance!"}};
+    for (int b = 0; b < 3; ++b) {
+        m.Draw("bigarrow", 154, 52 + 110 * b);
+        m.Text(0, {}, lines[b][0], 194, 93 + 110 * b, Align::Left, b == 0 ? gold : green);
+        m.Text(0, {}, lines[b][1], 194, 113 + 110 * b, Align::Left, green);
+    }
+    m.Text(0, {"underlined"}, "Click Here to Start Game!", 406, 430, Align::Centre, Hex(0x00F9B7));
+    m.Text(0, {"underlined"}, "Don't Show This Screen Again", 406, 465, Align::Centre, Hex(0x626262));
+    m.Draw("leftbar", 0, 0);
+    m.Draw("floatlogo", 15, 8);
+    return Canvas::FromPixels(m.Screen().ToPixels());
+}
+
+// The options dialog over a board: lights under a see-through track, the frame, buttons, sliders.
+Canvas DialogScreen(Mockup& m) {
+    BoardScreen(m);
+    const int x = 186;
+    const int y = 26;
+    const int w = 388;
+    const int h = 342;
+    m.Fill(x + 8, y + 8, w - 16, h - 16, {0, 0, 0});
+    std::vector<std::pair<int, int>> lights;
+    for (int i = 0; i < 40; ++i) {
+        double p = i / 40.0 + 0.3;
+        p -= p > 1.0 ? 1.0 : 0.0;
+        int lx = 18;
+        int ly = static_cast<int>((1 - p) * 4 * (h - 34)) + 14;
+        if (p < 0.25) {
+            lx = static_cast<int>(p * 4 * (w - 39)) + 18;
+            ly = 14;
+        } else if (p < 0.5) {
+            lx = w - 21;
+            ly = static_cast<int>((p - 0.25) * 4 * (h - 34)) + 14;
+        } else if (p < 0.75) {
+            lx = static_cast<int>((0.75 - p) * 4 * (w - 39)) + 18;
+            ly = h - 20;
+        }
+        lights.emplace_back(lx, ly);
+        m.Draw("dialoglight", x + lx - 6, y + ly - 6);
+    }
+    m.Frame("dialog", x, y, w, h);
+    m.Text(0, {}, "Options", x + w / 2, y + 36 + 17, Align::Centre, {1, 1, 1});
+    m.Text(1, {}, "Music", x + 48, y + 88, Align::Left, {0, 1, 0});
+    m.Text(1, {}, "Sound Fx", x + 48, y + 120, Align::Left, {0, 1, 0});
+    for (int s = 0; s < 2; ++s) {
+        const int sy = y + 68 + 32 * s;
+        m.Draw("slidertrack", x + 152, sy + 11, 0, 0, 10, 14);
+        for (int k = 1; k < (w - 192 - 10 - 1) / 10 + 1; ++k) {
+            m.Draw("slidertrack", x + 152 + k * 10, sy + 11, 10, 0, 10, 14);
+        }
+        m.Draw("slidertrack", x + 152 + w - 192 - 10, sy + 11, 20, 0, 10, 14);
+        m.Draw("sliderthumb", x + 152 + (s == 0 ? 120 : 60), sy + 3);
+    }
+    m.Draw("checkboxes", x + 48, y + 138, 22, 0, 22, 23);
+    m.Text(1, {}, "Fullscreen", x + 76, y + 153, Align::Left, {0, 1, 0});
+    m.Draw("checkboxes", x + 176, y + 138, 0, 0, 22, 23);
+    m.Text(1, {}, "Custom Cursors", x + 204, y + 153, Align::Left, {0, 1, 0});
+    const char* buttons[5] = {"Help", "Scores", "Check Updates", "Credits", "DONE"};
+    const int bw = (w - 72 - 6) / 3;
+    const int rows[5][3] = {{36, 170, bw}, {36 + 2 * (bw + 3), 170, bw}, {36, 204, (w - 72 - 3) / 2},
+                            {36 + (w - 72 - 3) / 2 + 3, 204, (w - 72 - 3) / 2}, {36, h - 36 - 27, w - 72}};
+    for (int b = 0; b < 5; ++b) {
+        m.Frame("dialogbutton", x + rows[b][0], y + rows[b][1], rows[b][2], 27);
+        m.Text(1, {}, buttons[b], x + rows[b][0] + rows[b][2] / 2, y + rows[b][1] + 18, Align::Centre, {0, 1, 0});
+    }
+    for (const auto& [lx, ly] : lights) {
+        if ((ly < 28 || ly >= 55) && !(ly >= h - 56 && ly < h - 30)) {
+            m.Draw("dialogglow", x + lx - 10, y + ly - 10, 0, 0, 0, 0, true);
+        }
+    }
+    return Canvas::FromPixels(m.Screen().ToPixels());
+}
+
 Canvas SelectorScreen(Mockup& m) {
     m.Clear();
     m.Draw("leftbar", 0, 0);
@@ -335,14 +462,16 @@ int PlaceSlots(const std::vector<Canvas>& shown, const std::vector<std::string>&
 }
 
 void DrawScreens(Canvas& sheet, Mockup& mockup, int top) {
-    const Canvas screens[3] = {TitleScreen(mockup), SelectorScreen(mockup), BoardScreen(mockup)};
-    const char* names[3] = {"title screen", "game selector", "game board"};
+    const Canvas screens[5] = {TitleScreen(mockup), SelectorScreen(mockup), BoardScreen(mockup), HelpScreen(mockup),
+                               DialogScreen(mockup)};
+    const char* names[5] = {"title screen", "game selector", "game board", "help page", "options dialog"};
     cairo_t* cr = sheet.Cr();
-    for (int i = 0; i < 3; ++i) {
-        const int x = kMargin + i * (kSheetWidth - 2 * kMargin) / 3;
-        PlainText(cr, LabelStyle(), names[i], x, top + 11, Align::Left, {0.85, 0.85, 0.85});
+    for (int i = 0; i < 5; ++i) {
+        const int x = kMargin + (i % 3) * (kSheetWidth - 2 * kMargin) / 3;
+        const int y = top + (i / 3) * (kScreenRow);
+        PlainText(cr, LabelStyle(), names[i], x, y + 11, Align::Left, {0.85, 0.85, 0.85});
         cairo_save(cr);
-        cairo_translate(cr, x, top + kLabel);
+        cairo_translate(cr, x, y + kLabel);
         cairo_scale(cr, 0.85, 0.85);
         cairo_set_source_surface(cr, screens[i].Surface(), 0, 0);
         cairo_paint(cr);
@@ -410,7 +539,7 @@ bool ContactSheet::Write(const std::string& path) {
     }
     std::vector<std::pair<int, int>> places;
     const int screensTop = PlaceSlots(shown, labels, places) + 20;
-    const int fontTop = screensTop + 480 + 40;
+    const int fontTop = screensTop + 2 * kScreenRow + 20;
     Canvas sheet(kSheetWidth, fontTop + 13 * 46 + 40);
     cairo_t* cr = sheet.Cr();
     cairo_set_source_rgb(cr, 0.11, 0.11, 0.12);
