@@ -238,7 +238,7 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text,
                              std::list<Rect>* drawnAreas, int* width) {
     if (drawnAreas)
         drawnAreas->clear();
-    if (!mFontData->mInitialized) {
+    if (!g || !mFontData->mInitialized) {
         if (width)
             *width = 0;
         return;

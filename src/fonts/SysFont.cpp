@@ -73,7 +73,7 @@ Font* SysFont::Duplicate() { return new SysFont(*this); }
 
 void SysFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
                          const Rect& clip) {
-    auto* image = dynamic_cast<DDImage*>(g->mDestImage);
+    auto* image = g ? dynamic_cast<DDImage*>(g->mDestImage) : nullptr;
     if (!image || !mHFont || text.empty())
         return;
     Surface* surface = image->GetSurface();
