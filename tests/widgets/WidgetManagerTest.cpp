@@ -188,6 +188,22 @@ TEST(WidgetManagerTest, OverWidgetFollowsTheMouseAndPopupCloses) {
     EXPECT_EQ(manager.mPopupWidget, nullptr);
 }
 
+TEST(WidgetManagerTest, HidingOrDisablingTheHoveredWidgetMovesTheMouseOnAtOnce) {
+    std::vector<std::string> log;
+    WidgetManager manager(nullptr);
+    ProbeWidget below(&log, "below", {0, 0, 100, 100}), top(&log, "top", {10, 10, 20, 20});
+    manager.AddWidget(&below);
+    manager.AddWidget(&top);
+    manager.MouseMove(15, 15);
+    log.clear();
+    top.SetVisible(false);
+    top.SetVisible(true);
+    top.SetDisabled(true);
+    top.SetDisabled(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"top leave", "below enter", "below leave", "top enter", "top leave",
+                                             "top enter"}));
+}
+
 TEST(WidgetManagerTest, MouseInsetsShrinkTheHitArea) {
     WidgetManager manager(nullptr);
     ProbeWidget a(nullptr, "a", {0, 0, 50, 50});
