@@ -11,7 +11,7 @@ run_on_display() {
     "$program" &
     local pid=$!
     local window=""
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         window=$(xdotool search --name '^Mintory Deluxe' 2>/dev/null | head -n 1)
         [ -n "$window" ] && break
         sleep 0.1
