@@ -53,24 +53,26 @@ Canvas TitleBack() {
     cairo_paint(cr);
     cairo_pattern_destroy(bg);
     Sunburst(cr, 330, 120, 620, 28, {1.0, 0.9, 0.5}, 0.22);
-    // A drift of coins and notes in the background, softened so they stay behind the art.
+    // Soft golden bokeh, as if coins glinted out of focus behind the art.
     uint32_t seed = 4242;
     auto next = [&seed](int n) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
     };
-    cairo_push_group(cr);
-    for (int i = 0; i < 34; ++i) {
+    for (int i = 0; i < 46; ++i) {
         const double x = 60 + next(580);
-        const double y = next(470);
-        if (next(3) == 0) {
-            Banknote(cr, x, y, 44, 21, next(628) / 100.0, next(628) / 100.0);
-        } else {
-            Coin(cr, x, y, 9 + next(10), next(5), next(628) / 100.0, next(2) == 0);
-        }
+        const double y = next(480);
+        const double r = 6 + next(26);
+        const double alpha = 0.05 + next(12) / 100.0;
+        cairo_arc(cr, x, y, r, 0, 2 * kPi);
+        cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, r);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1.0, 0.92, 0.55, alpha * 0.6);
+        cairo_pattern_add_color_stop_rgba(p, 0.85, 1.0, 0.85, 0.45, alpha);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1.0, 0.85, 0.45, 0);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
     }
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, 0.26);
     // Dark lane for the scrolling dollar strip on the left edge.
     cairo_rectangle(cr, 0, 0, 56, 480);
     cairo_pattern_t* lane = cairo_pattern_create_linear(0, 0, 56, 0);
