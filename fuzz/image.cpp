@@ -44,11 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         WriteFile(alpha, data + 1, size - 1);
     std::unique_ptr<Lumo::MemoryImage> image(Lumo::GetImage(Folder() + "/x"));
     if (image) {
+        // The guard word must sit right after the pixels the decoder wrote.
         const uint32_t* pixels = image->GetPixels();
         size_t count = size_t(image->GetWidth()) * size_t(image->GetHeight());
-        volatile uint32_t sum = 0;
-        for (size_t i = 0; i <= count; ++i)
-            sum = sum + pixels[i];
+        if (pixels[count] != Lumo::MemoryImage::GUARD_WORD)
+            __builtin_trap();
     }
     std::remove(colour.c_str());
     std::remove(alpha.c_str());

@@ -11,9 +11,10 @@ class BlendKernels {
 public:
     using RowFunction = void (*)(uint32_t* dest, const uint32_t* src, int count);
 
-    /// dest = src + ((dest channel * (256 - src alpha) + 127) >> 8) per colour channel, for premultiplied
-    /// display words (the source-over of translucent runs). src alpha must be 1..255.
-    RowFunction mBlendPremultiplied32;
+    /// Source-over of premultiplied display words: alpha 0 keeps dest, alpha 255 copies src, any other alpha
+    /// gives src + ((dest channel * (256 - alpha) + 127) >> 8) per colour channel. Lets a row of mixed short
+    /// runs go in one call.
+    RowFunction mBlendRow32;
     /// dest = min(dest channel + src channel, 255) per colour channel; the top byte becomes 0.
     RowFunction mAddSaturate32;
     const char* mName; ///< "avx2", "sse2" or "scalar"

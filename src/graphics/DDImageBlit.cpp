@@ -172,19 +172,9 @@ void BlendRunsWhite(const SurfaceLock& lock, const uint32_t* data, const uint8_t
             int length = std::min<int>(run[i], s.mWidth - i);
             uint32_t a = in[i] >> 24;
             if (a == 255) {
-                if constexpr (sizeof(Pixel) == 4)
-                    std::memcpy(out + i, in + i, size_t(length) * 4);
-                else
-                    for (int k = 0; k < length; ++k)
-                        out[i + k] = Pixel(in[i + k]);
+                for (int k = 0; k < length; ++k)
+                    out[i + k] = Pixel(in[i + k]);
             } else if (a != 0) {
-                if constexpr (sizeof(Pixel) == 4) {
-                    if (BlendKernels::IsStandard32(ch.m[0], ch.m[1], ch.m[2])) {
-                        BlendKernels::Get().mBlendPremultiplied32(out + i, in + i, length);
-                        i += length;
-                        continue;
-                    }
-                }
                 for (int k = 0; k < length; ++k) {
                     uint32_t p = in[i + k];
                     uint32_t v = 256 - (p >> 24);
@@ -197,6 +187,50 @@ void BlendRunsWhite(const SurfaceLock& lock, const uint32_t* data, const uint8_t
             }
             i += length;
         }
+    }
+}
+
+/// The same for 32-bit surfaces with the standard masks: long transparent runs are skipped and very long opaque
+/// runs copied; everything between (the rim and body of a sprite) goes to the SIMD row kernel in one call,
+/// which treats alpha 0 and 255 exactly as the runs would. Copying short opaque runs by themselves costs more
+/// than letting the kernel pass them through.
+void BlendRunsWhite32(const SurfaceLock& lock, const uint32_t* data, const uint8_t* runs, int pitch, int x, int y,
+                      const Rect& s) {
+    constexpr int kLongClearRun = 16;
+    constexpr int kLongOpaqueRun = 64;
+    // In narrow rows (sprites) only the leading transparent run is worth skipping; the rest is one kernel call.
+    constexpr int kNarrowRow = 64;
+    const BlendKernels::RowFunction blendRow = BlendKernels::Get().mBlendRow32;
+    for (int j = 0; j < s.mHeight; ++j) {
+        size_t rowStart = size_t(s.mY + j) * size_t(pitch) + size_t(s.mX);
+        const uint32_t* in = data + rowStart;
+        const uint8_t* run = runs + rowStart;
+        uint32_t* out = lock.Row<uint32_t>(y + j) + x;
+        if (s.mWidth <= kNarrowRow) {
+            int start = (in[0] >> 24) == 0 ? std::min<int>(run[0], s.mWidth) : 0;
+            if (start < s.mWidth)
+                blendRow(out + start, in + start, s.mWidth - start);
+            continue;
+        }
+        int pending = -1;
+        int i = 0;
+        while (i < s.mWidth) {
+            int length = std::min<int>(run[i], s.mWidth - i);
+            uint32_t a = in[i] >> 24;
+            if ((a == 0 && length >= kLongClearRun) || (a == 255 && length >= kLongOpaqueRun)) {
+                if (pending >= 0) {
+                    blendRow(out + pending, in + pending, i - pending);
+                    pending = -1;
+                }
+                if (a == 255)
+                    std::memcpy(out + i, in + i, size_t(length) * 4);
+            } else if (pending < 0) {
+                pending = i;
+            }
+            i += length;
+        }
+        if (pending >= 0)
+            blendRow(out + pending, in + pending, s.mWidth - pending);
     }
 }
 
@@ -247,6 +281,7 @@ void AddRuns(const SurfaceLock& lock, const uint32_t* data, const uint8_t* runs,
     uint32_t kc[3] = {uint32_t(color.mRed & 0xFF) * ca / 255, uint32_t(color.mGreen & 0xFF) * ca / 255,
                       uint32_t(color.mBlue & 0xFF) * ca / 255};
     bool fast = white && sizeof(Pixel) == 4 && BlendKernels::IsStandard32(ch.m[0], ch.m[1], ch.m[2]);
+    const BlendKernels::RowFunction addRow = BlendKernels::Get().mAddSaturate32;
     for (int j = 0; j < s.mHeight; ++j) {
         size_t rowStart = size_t(s.mY + j) * size_t(pitch) + size_t(s.mX);
         const uint32_t* in = data + rowStart;
@@ -260,7 +295,7 @@ void AddRuns(const SurfaceLock& lock, const uint32_t* data, const uint8_t* runs,
                 continue;
             }
             if (fast) {
-                BlendKernels::Get().mAddSaturate32(reinterpret_cast<uint32_t*>(out + i), in + i, length);
+                addRow(reinterpret_cast<uint32_t*>(out + i), in + i, length);
                 i += length;
                 continue;
             }
@@ -409,7 +444,9 @@ void DDImage::NormalBlit(Image* src, int x, int y, const Rect& srcRectIn, const 
     if (!lock.Ok())
         return;
     if (white) {
-        if (wide)
+        if (wide && BlendKernels::IsStandard32(ch.m[0], ch.m[1], ch.m[2]))
+            BlendRunsWhite32(lock, data, runs, source->mWidth, x, y, s);
+        else if (wide)
             BlendRunsWhite<uint32_t>(lock, data, runs, source->mWidth, x, y, s, ch);
         else
             BlendRunsWhite<uint16_t>(lock, data, runs, source->mWidth, x, y, s, ch);

@@ -11,7 +11,7 @@ class MemoryImage;
 /// Image file loading. Every function returns a new MemoryImage (made with no application; the caller
 /// owns it and usually copies its pixels into a DDImage with SetPixels) or null when the file is missing,
 /// not of the format, damaged or too large. Files are untrusted: sizes are bounded (at most 16384 pixels a
-/// side and 2^24 pixels), nothing is read or written outside the buffers. Any thread; nothing is shown.
+/// side and 2^22 pixels), nothing is read or written outside the buffers. Any thread; nothing is shown.
 
 /// Finds name (with or without .jpg/.png/.gif; backslashes allowed) and attaches the alpha image
 /// "_" + name when there is one (its red channel becomes the alpha).

@@ -82,16 +82,18 @@ public:
         Reset();
     }
 
-    /// Fills up to count indices; returns how many were made (fewer only when the data ends).
-    int Decode(uint8_t* out, int count) {
+    /// Fills up to count pixels with the colours of the decoded indices; returns how many were made (fewer
+    /// only when the data ends).
+    int Decode(uint32_t* out, int count, const uint32_t* colours) {
         int made = 0;
         while (made < count) {
             if (mStackSize == 0 && !Refill())
                 return made;
             // The stack holds the string backwards: pop it out in order.
             int n = std::min(mStackSize, count - made);
+            const uint8_t* top = mStack.data() + mStackSize - 1;
             for (int i = 0; i < n; ++i)
-                out[made + i] = mStack[size_t(mStackSize - 1 - i)];
+                out[made + i] = colours[top[-i]];
             mStackSize -= n;
             made += n;
         }
@@ -284,23 +286,21 @@ MemoryImage* DecodeGIFImage(std::span<const uint8_t> data) {
     if (transparentIndex >= 0)
         colours[size_t(transparentIndex)] = 0;
 
+    // The size is set directly: GetPixels makes the zero pixels, and the flags are computed once at the end.
     auto image = std::make_unique<MemoryImage>(nullptr);
-    image->Create(width, height);
+    image->mWidth = width;
+    image->mHeight = height;
     uint32_t* pixels = image->GetPixels();
     int minCodeSize = in.Byte();
     // Codes are at most 12 bits: a larger start size cannot be decoded; the image stays blank.
     if (minCodeSize >= 1 && minCodeSize <= 11) {
         auto lzw = std::make_unique<LzwDecoder>(in, minCodeSize);
-        std::unique_ptr<uint8_t[]> indices(new uint8_t[size_t(width)]);
         static constexpr int kPassStart[4] = {0, 4, 2, 1};
         static constexpr int kPassStep[4] = {8, 8, 4, 2};
         int pass = 0;
         int y = 0;
         for (int rowsDone = 0; rowsDone < height && y < height; ++rowsDone) {
-            int made = lzw->Decode(indices.get(), width);
-            uint32_t* row = pixels + size_t(y) * size_t(width);
-            for (int x = 0; x < made; ++x)
-                row[x] = colours[indices[size_t(x)]];
+            int made = lzw->Decode(pixels + size_t(y) * size_t(width), width, colours.data());
             if (made < width)
                 break;
             if (!interlaced) {

@@ -33,7 +33,8 @@ MemoryImage* Prepare(std::unique_ptr<MemoryImage>* image, JDIMENSION width, JDIM
     if (!ImageLoaderLimits::SizeAllowed(width, height))
         return nullptr;
     *image = std::make_unique<MemoryImage>(nullptr);
-    (*image)->Create(int(width), int(height));
+    (*image)->mWidth = int(width);
+    (*image)->mHeight = int(height);
     return image->get();
 }
 

@@ -9,7 +9,7 @@ namespace Lumo {
 class ImageLoaderLimits {
 public:
     static constexpr int kMaxSide = 16384;
-    static constexpr uint64_t kMaxPixels = uint64_t(1) << 24;
+    static constexpr uint64_t kMaxPixels = uint64_t(1) << 22;
     static constexpr size_t kMaxFileBytes = size_t(64) << 20;
 
     static constexpr bool SizeAllowed(uint64_t width, uint64_t height) {

@@ -42,7 +42,8 @@ bool Prepare(PngResult* result, png_uint_32 width, png_uint_32 height) {
     if (!ImageLoaderLimits::SizeAllowed(width, height))
         return false;
     result->mImage = std::make_unique<MemoryImage>(nullptr);
-    result->mImage->Create(int(width), int(height));
+    result->mImage->mWidth = int(width);
+    result->mImage->mHeight = int(height);
     result->mRows = std::make_unique<png_bytep[]>(height);
     uint32_t* pixels = result->mImage->GetPixels();
     for (png_uint_32 y = 0; y < height; ++y)

@@ -210,19 +210,21 @@ TEST(DDImageTest, KernelsAgreeWithTheScalarFormula) {
         std::vector<uint32_t> src(static_cast<size_t>(n)), dest(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             MemoryImage pixel(nullptr);
-            uint32_t word = uint32_t(random()) | 0x01000000u;
-            if ((word >> 24) == 255)
-                word &= 0xFEFFFFFF;
+            uint32_t word = uint32_t(random());
+            if (i % 5 == 0)
+                word |= 0xFF000000u; // some opaque and some clear pixels among the translucent ones
+            if (i % 7 == 0)
+                word &= 0x00FFFFFFu;
             pixel.SetPixels(&word, 1, 1);
             src[size_t(i)] = pixel.GetDisplayAlphaData(32, 0xFF0000, 0xFF00, 0xFF)[0];
             dest[size_t(i)] = uint32_t(random());
         }
         std::vector<uint32_t> expectBlend = dest, expectAdd = dest;
-        BlendKernels::Scalar().mBlendPremultiplied32(expectBlend.data(), src.data(), n);
+        BlendKernels::Scalar().mBlendRow32(expectBlend.data(), src.data(), n);
         BlendKernels::Scalar().mAddSaturate32(expectAdd.data(), src.data(), n);
         for (int k = 0; k < count; ++k) {
             std::vector<uint32_t> blend = dest, add = dest;
-            kernels[k].mBlendPremultiplied32(blend.data(), src.data(), n);
+            kernels[k].mBlendRow32(blend.data(), src.data(), n);
             kernels[k].mAddSaturate32(add.data(), src.data(), n);
             EXPECT_EQ(blend, expectBlend) << kernels[k].mName;
             EXPECT_EQ(add, expectAdd) << kernels[k].mName;
@@ -325,4 +327,37 @@ TEST(DDImageTest, FastStretchOfAnOpaqueImageIsASurfaceCopy) {
     g.SetFastStretch(false);
     g.DrawImage(&img, Rect(0, 1, 4, 1), Rect(0, 0, 2, 1));
     EXPECT_EQ(display.Screen()->GetPixel(0, 1) & 0xFF00FFu, 0xFC0000u);
+}
+
+TEST(DDImageTest, SimdRowsMatchTheMaskArithmeticOfAnyLayout) {
+    // The standard layout runs through the SIMD kernels, the swapped one through the generic mask formula.
+    const PixelFormat swapped{32, 0x0000FF, 0x00FF00, 0xFF0000};
+    std::mt19937 random(11);
+    std::vector<uint32_t> pixels;
+    for (int i = 0; i < 40 * 6; ++i) {
+        int column = i % 40;
+        uint32_t alpha = column < 18 ? 0 : column < 20 ? uint32_t(random() % 256) : column < 38 ? 255 : 77;
+        pixels.push_back(alpha << 24 | (uint32_t(random()) & 0xFFFFFF));
+    }
+    std::vector<uint32_t> backdrop;
+    for (int i = 0; i < 48 * 8; ++i)
+        backdrop.push_back(uint32_t(random()) & 0xFFFFFF);
+    auto compose = [&](const PixelFormat& format, bool swap) {
+        Display display(format);
+        for (int i = 0; i < 48 * 8; ++i) {
+            uint32_t c = backdrop[size_t(i)];
+            display.Screen()->SetPixel(i % 48, i / 48, swap ? (c & 0xFF) << 16 | (c & 0xFF00) | c >> 16 : c);
+        }
+        MemoryImage sprite(nullptr);
+        sprite.SetPixels(pixels.data(), 40, 6);
+        Graphics g(display.dd.GetScreenImage());
+        g.DrawImage(&sprite, 3, 1);
+        std::vector<uint32_t> out;
+        for (int i = 0; i < 48 * 8; ++i) {
+            uint32_t c = display.Screen()->GetPixel(i % 48, i / 48);
+            out.push_back(swap ? (c & 0xFF000000) | (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF) : c);
+        }
+        return out;
+    };
+    EXPECT_EQ(compose(PixelFormat::Xrgb8888(), false), compose(swapped, true));
 }
