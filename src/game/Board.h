@@ -1,0 +1,345 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Color.h"
+#include "framework/MersenneTwister.h"
+#include "game/Piece.h"
+#include "widgets/ButtonListener.h"
+#include "widgets/Widget.h"
+
+namespace Lumo {
+
+class WinMintoryApp;
+
+/// Rank title and next threshold of a score.
+struct RankInfo {
+    int mIndex = 0;          ///< 0..26
+    const char* mTitle = ""; ///< the rank's title
+    int mNextThreshold = -1; ///< score of the next rank, -1 at the top rank
+};
+
+/// The widget that owns one running game: the grid of coins, moneybags and dollar bombs, the money
+/// meter, the score, the level and the animations around them. Time counts in update ticks (100/s).
+/// Everything outside the board (sound, music, host, floating texts, buttons) goes through the
+/// application. Main thread only.
+class Board : public Widget, public ButtonListener {
+public:
+    static constexpr int kColumns = 14;
+    static constexpr int kRows = 15;
+    static constexpr int kCell = 29;              ///< cell size in pixels
+    static constexpr int kCoinFrames = 20;        ///< frames of the coin spin strips
+    static constexpr int kMaxListCount = 4096;    ///< bound on a saved list's length
+    static constexpr const char* kSaveFileName = "savegame.dat";
+
+    enum GameType { ACTION = 0, STRATEGY = 1, PUZZLE = 2 };
+    enum State {
+        STATE_PLAYING = 0, STATE_LEVEL_SUMMARY = 1, STATE_LEVEL_COMPLETE = 2, STATE_CLEARING = 3,
+        STATE_TALLY = 4, STATE_GAME_OVER = 5, STATE_GAME_OVER_SUMMARY = 6, STATE_BOMB = 7,
+        STATE_FROZEN = 8
+    };
+
+    /// Builds the board for the mode and skill the application holds.
+    explicit Board(WinMintoryApp* app);
+    ~Board() override;
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    // Widget
+    void RemovedFromManager(WidgetManager* manager) override;
+    void OrderInManagerChanged() override;
+    void Update() override;
+    void KeyChar(char c) override;
+    void MouseLeave() override;
+    void MouseMove(int x, int y) override;
+    void MouseDown(int x, int y, int clickCount) override;
+
+    // ButtonListener
+    using ButtonListener::ButtonPress;
+    void ButtonPress(int id) override;
+    void ButtonDepress(int id) override;
+
+    // Model (BoardModel.cpp)
+    void SetLevelParams();
+    void SetupLevel();
+    void NextLevel();
+    static int ColumnToX(int col) { return 177 + kCell * col; }
+    static int RowToY(int row) { return 3 + kCell * row; }
+
+    // Groups (BoardGroups.cpp)
+    Piece* PieceAt(int x, int y) const;
+    /// Marks and counts the group at (col, row); sum (x, y) accumulates the truncated positions.
+    void FloodFill(int col, int row, int mark, bool sameColor, int& count, int* sum = nullptr);
+    void AnalyseGroups();
+    void UpdateHover();
+    void CollectGroup(Piece* piece);
+    void Compact();
+
+    // Dynamics (BoardDynamics.cpp)
+    void Pause(bool on);
+    bool IsGameInProgress() const;
+    void Freeze();
+    void DropBag(int kind);
+    void PushUpRow();
+    void LevelComplete();
+    void Tally();
+    void GameOver();
+    void ScatterBoard();
+    void UpdateMovesLeft();
+
+    // Puzzle (BoardPuzzle.cpp)
+    void GeneratePuzzle();
+    /// Group placements per layout after which the generator starts the layout again (a stuck
+    /// column never reaches row 6); after kMaxPuzzleRestarts it keeps what it has.
+    static constexpr int kMaxPuzzlePasses = 2000;
+    static constexpr int kMaxPuzzleRestarts = 50;
+    /// Placement attempts of one group that may find no cell at all before the pass is given up.
+    static constexpr int kMaxPuzzleAttempts = 1000;
+    /// Whether a coin of colour color may be inserted at (x, y) for the group being built (mark 1).
+    bool PuzzleCellAccepted(int x, int y, int color) const;
+    /// Restarts of the last GeneratePuzzle (0 for a normal layout).
+    int mPuzzleRestarts = 0;
+
+    // Scoring (BoardScoring.cpp)
+    void AddPoints(int basePoints, int x, int y, bool fromGroup);
+    void ShowBonusText(const std::string& text);
+    bool CheckTowers();
+    static RankInfo RankFor(int score);
+    static int GroupBasePoints(int n);
+
+    // Saved game (BoardSaving.cpp)
+    bool SaveGame();
+    bool LoadGame();
+    /// The saved game as bytes (what SaveGame writes).
+    std::vector<uint8_t> SaveToBytes();
+    /// Loads a saved game from bytes; false, with the board unchanged, when they are not a valid save.
+    bool LoadFromBytes(const std::vector<uint8_t>& bytes);
+    static bool SavedGameExists();
+    static bool DeleteSavedGame();
+
+    // Help bubbles (shown by the application's drawing; kept here so the rules can hide them)
+    void ShowHint(int id, Piece* piece, int ticks);
+    void ShowHintAt(int id, int x, int y, int ticks);
+    void HideHint();
+
+    int GameType() const;
+    int Skill() const;
+    /// Whole seconds of play since the level (or the resume) started.
+    int ElapsedSeconds() const;
+
+    // Links
+    WinMintoryApp* mApp;
+    MersenneTwister mRandom;
+
+    // Grid
+    std::array<std::array<std::unique_ptr<Piece>, kColumns>, kRows> mGrid;
+    std::array<std::unique_ptr<Piece>, kColumns> mNextRow;
+    int mColumns = kColumns;
+    int mRows = kRows;
+    bool mHasMove = false;
+    int mMinGroup = 3;
+    int mNumColors = 4;
+
+    // Level
+    int mLevel = 0;
+    int mBagsNeeded = 1;
+    int mBagsGrabbed = 0;
+    int mBagsDelivered = 0;
+    double mPointsPerBag = 175;
+    double mScoreMultiplier = 1;
+    double mRiseSpeed = 0, mRiseAccel = 0, mRisePerClick = 0, mMeterLeak = 0;
+    int mMovesLeft = 0;
+
+    /// Constant term and slope of each per-level line.
+    struct LevelLine { double mBase, mSlope; };
+    LevelLine mBagsLine{1.9, 0.26}, mRiseSpeedLine{0.0025, 0.0015}, mRiseAccelLine{1e-06, 5e-08},
+        mMeterLeakLine{0, 0.000175}, mPointsPerBagLine{175, 25}, mMultiplierLine{0.5, 0.1},
+        mRisePerClickLine{0.25001, 0.0165};
+
+    // Rising
+    double mRise = 0, mRiseTarget = 0;
+    int mPreviewOffset = 29;
+    int mRiseDelay = 0;
+    int mRisenPixels = 0;
+    int mOverflowTicks = 0;
+    bool mWarningOn = false;
+    int mLastWarningTick = 0;
+    std::array<double, kColumns> mTowerAverage{};
+    Color mBarTint{128, 128, 128};
+
+    // Money meter
+    double mMeterFraction = 0, mMeterTarget = 0;
+    int mMeterCoins = 0;
+    double mMeterDrained = 0;
+    int mMeterPending = 0;
+    double mMeterCooldown = 0, mMeterDrainPending = 0;
+    int mMeterFlash = 0;
+    double mMeterGlow = 0;
+    int mBagMadeTicks = 0, mBagMadeFrame = 0;
+
+    // Score and statistics
+    int mScore = 0, mShownScore = 0;
+    int mPrevGroupSize = 0, mPrevPrevGroupSize = 0;
+    int mLastColor = 0, mColorRun = 0;
+    double mSpeedMeter = 0;
+    int mLastBagTick = 0;
+    bool mHadBag = false; ///< a bag was collected on this board (the speed bagger needs a previous one)
+    int mLastBounceTick = 0;
+    std::array<int, 2> mCoinsCleared{}, mBiggestBonus{}, mBiggestCombo{};
+    int mGameSeconds = 0, mSecondsBefore = 0;
+    uint32_t mLevelStartTime = 0, mCreateTime = 0;
+    bool mPlayed = false;
+
+    // State machine and animation counters
+    int mState = STATE_PLAYING;
+    int mPauseCount = 0;
+    double mPauseFade = 0;
+    int mPauseScroll = 0;
+    bool mPauseText = false;
+    int mGoCountdown = 140;
+    bool mLevelMsgOn = false;
+    int mLevelMsgTicks = 0;
+    int mTallyDelay = 0;
+    bool mPiecesFalling = false;
+    int mShowerPending = 0;
+    int mScatterDelay = 0;
+    bool mCountdownOn = false;
+    double mCountdownValue = 0;
+    int mSummaryDelay = 0;
+    double mSummaryFade = 0;
+    int mSlideDelay = 0;
+    int mSlideOffset = 0;
+    int mNoMovesDrop = 0;
+    int mBombColor = 0, mBombIdle = 0;
+    bool mMovesFlashOn = false;
+    int mMovesFlashNumber = 0;
+    double mMovesFlash = 0;
+    int mHolderFlashes = 0;
+    double mHolderFlash = 0;
+    double mBagGlowPhase = 0;
+    int mButtonColorTick = 0;
+
+    // Level banner
+    bool mBannerShown = false;
+    double mBannerY = 0, mBannerAngle = 0, mBannerWave = 0, mBannerWidth = 189;
+    bool mBannerSwinging = false;
+    double mBannerLeftY = 0, mBannerLeftVel = 0, mBannerRightY = 0, mBannerRightVel = 0;
+
+    // Help bubble
+    bool mHintShown = false;
+    int mHintId = 0, mHintX = 0, mHintY = 0, mHintTicks = 0;
+    Piece* mHintPiece = nullptr;
+    bool mHintAtMeter = false;
+
+    // Animation records
+    struct Sparkle {
+        int mPeriod = 1;
+        double mX = 0, mY = 0, mVelX = 0, mVelY = 0, mGravity = 0;
+        int mFrame = 0;
+        bool mAdditive = true;
+    };
+    struct Banknote {
+        double mX = 0, mY = 0, mVelY = 0;
+        int mFrame = 0, mColor = 0;
+    };
+    struct MeterCoin {
+        double mY = 0, mDistance = 0;
+        int mFrame = 0;
+    };
+    /// A floating text the board keeps alive; the widget is made by the application (may be null).
+    struct FloatingText {
+        Widget* mWidget = nullptr;
+        int mX = 0, mY = 0, mCount = 0, mHue = 0;
+    };
+
+    std::list<std::unique_ptr<Piece>> mMoving;
+    std::list<Sparkle> mParticles;
+    std::list<Banknote> mShower;
+    std::list<MeterCoin> mMeterFlyers;
+    std::list<FloatingText> mTextWidgets;
+    const FloatingText* mLastBonusText = nullptr;
+
+    Widget* mClickHereButton = nullptr;
+    Widget* mHighScoreWidget = nullptr;
+
+    int mLastMouseX = -1, mLastMouseY = -1;
+
+private:
+    // Model
+    std::unique_ptr<Piece> NewCoin(int col, int row, int color, double x, double y);
+    int TopRow() const;
+    int TopRowOfColumn(int col) const;
+    double AverageRow() const;
+    int FreshMark();
+    uint32_t NowMs() const;
+
+    // Groups
+    void RemoveMarkedGroup(int mark, int underBag, int n, int& minRow, int& maxRow);
+    int ColumnsWithCoins() const;
+    void ShiftColumns(int from, int to, int delta);
+    int SideMass(int col);
+
+    // Dynamics
+    void UpdatePause();
+    void UpdateTimedEvents();
+    void UpdateBomb();
+    void UpdateGoCountdown();
+    enum MoveResult { MOVE_KEEP, MOVE_DELETE, MOVE_TO_GRID };
+    void UpdateMoving();
+    MoveResult UpdateMovingPiece(Piece& p);
+    MoveResult UpdateFlyingPiece(Piece& p);
+    MoveResult UpdateFallingSpecial(Piece& p);
+    void UpdateMeter();
+    void UpdateGridPhysics();
+    void CollectDroppedSpecial(int col, int row);
+    void UpdateHorizontalSettling();
+    void UpdateStates();
+    void UpdateRising();
+    void UpdateWarnings(int top);
+    void SetWarningFlags(bool on);
+    void UpdateOverflow();
+    void UpdateAlways();
+    void UpdateBanner();
+    void UpdateTint();
+    void UpdateTexts();
+    void UpdateParticles();
+    void UpdateShower();
+    void UpdateHint();
+    void ClearRow();
+    void EnterLevelSummary();
+    void EnterGameOverSummary();
+    void CreateClickHereButton();
+    void RemoveClickHereButton();
+    void RemoveFloatingTexts();
+    void AddSparkle(int period, double x, double y, double vx, double vy, double gravity);
+    void AddBanknote(double x, double y, double vy, int frame, int color);
+    void StartFlight(Piece& p, int targetX, int targetY, double maxSpeed, double pixelsPerTick);
+    void BagHolderSlot(int index, int& x, int& y) const;
+
+    // Puzzle
+    bool PuzzleLayoutDone() const;
+    void PlacePuzzleGroup();
+    void InsertPuzzleCoin(int x, int y, int color);
+    void RemovePuzzleCoin(int x, int y);
+    void PlacePuzzleBags();
+    void DropInColumns();
+
+    // Saved game
+    template <class Archive> void Transfer(Archive& ar);
+    template <class Archive> void TransferPiece(Archive& ar, Piece& p);
+    void FinishLoad();
+
+    // Scoring
+    int ComboBonus(int n, bool& spoken);
+    void AwardBonus(const std::string& text, int phrase, const char* sample, bool& spoken);
+
+    int mNextMark = 0;
+    int mScrollCount = 0;
+};
+
+} // namespace Lumo

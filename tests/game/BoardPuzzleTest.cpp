@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+// The Puzzle layout generator: its acceptance rule and the shape of the layouts it makes.
+#include <gtest/gtest.h>
+
+#include "BoardFixture.h"
+
+namespace Lumo::test {
+namespace {
+
+TEST(BoardPuzzle, CellAcceptanceKeepsNewCoinsAwayFromTheirColourOutsideTheGroup) {
+    RecordingApp app;
+    auto board = MakeBoard(app, Board::PUZZLE, 1);
+    // Column 3 holds (from the bottom) 0, 1 (group) and 2; column 4 holds 0, 0, 1.
+    SetGrid(*board, {"...21.........", "...10.........", "...00........."});
+    board->mGrid[13][3]->mMark = 1; // the 1 at (3, 13) belongs to the group being built
+    for (auto& row : board->mGrid) {
+        for (auto& p : row) {
+            if (p && p != board->mGrid[13][3]) {
+                p->mMark = 0;
+            }
+        }
+    }
+    struct Case {
+        int mX, mY, mColor;
+        bool mAccepted;
+        const char* mWhy;
+    };
+    const Case cases[] = {
+        {3, 13, 1, false, "the group's 1 is pushed up to row 12, beside the foreign 1 at (4, 12)"},
+        {3, 14, 1, true, "no 1 at (3, 14), (2, 14), (4, 14); the cell holds no group coin to walk up from"},
+        {3, 12, 1, false, "the foreign 1 at (4, 12) would be its right neighbour"},
+        {2, 14, 1, true, "empty floor cell, no 1 around"},
+        {2, 14, 0, false, "the foreign 0 at (3, 14) would be its right neighbour"},
+        {2, 13, 3, false, "nothing below it"},
+        {5, 14, 1, true, "floor, a 0 on its left"},
+        {-1, 14, 1, false, "outside the grid"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(board->PuzzleCellAccepted(c.mX, c.mY, c.mColor), c.mAccepted) << c.mWhy;
+    }
+}
+
+TEST(BoardPuzzle, RowTwoMustStayEmpty) {
+    RecordingApp app;
+    auto board = MakeBoard(app, Board::PUZZLE, 1);
+    std::vector<std::string> rows;
+    for (int row = 2; row < Board::kRows; ++row) {
+        rows.push_back(row % 2 == 0 ? "0............." : "1.............");
+    }
+    SetGrid(*board, rows);
+    EXPECT_FALSE(board->PuzzleCellAccepted(0, 14, 4));
+    EXPECT_TRUE(board->PuzzleCellAccepted(1, 14, 4));
+}
+
+void CheckLayout(const Board& board, int bagsOnBoard) {
+    int bags = 0;
+    for (int col = 0; col < Board::kColumns; ++col) {
+        int coins = 0;
+        int topCoin = Board::kRows;
+        double y = -58;
+        for (int row = Board::kRows - 1; row >= 0; --row) {
+            const Piece* p = board.mGrid[row][col].get();
+            if (p == nullptr) {
+                for (int above = row - 1; above >= 0; --above) {
+                    ASSERT_EQ(board.mGrid[above][col], nullptr) << "gap in column " << col;
+                }
+                break;
+            }
+            ASSERT_EQ(p->mCol, col);
+            ASSERT_EQ(p->mRow, row);
+            ASSERT_EQ(p->mX, Board::ColumnToX(col));
+            // drop-in: each piece a gap of 34..121 pixels above the one below (the first above -58)
+            ASSERT_GE(y - p->mY, 34);
+            ASSERT_LE(y - p->mY, 121);
+            y = p->mY;
+            if (p->mSpecial) {
+                ASSERT_EQ(p->mKind, Piece::KIND_BAG);
+                ASSERT_TRUE(row == 0 || board.mGrid[row - 1][col] == nullptr) << "bag not on top";
+                ++bags;
+            } else {
+                ASSERT_LT(p->mColor, board.mNumColors);
+                ++coins;
+                topCoin = row;
+            }
+        }
+        ASSERT_GE(coins, 9) << "column " << col;
+        ASSERT_GE(topCoin, 2) << "column " << col;
+    }
+    ASSERT_EQ(bags, bagsOnBoard);
+}
+
+TEST(BoardPuzzle, LayoutsHoldTheirShapeOverManySeeds) {
+    RecordingApp app;
+    int restarts = 0;
+    for (int skill = 1; skill <= 3; ++skill) {
+        for (uint32_t seed = 1; seed <= 400; ++seed) {
+            auto board = MakeBoard(app, Board::PUZZLE, skill, seed);
+            SCOPED_TRACE(testing::Message() << "skill " << skill << " seed " << seed);
+            CheckLayout(*board, board->mBagsNeeded + 4 - skill);
+            restarts += board->mPuzzleRestarts;
+            board->mLevel = static_cast<int>(seed % 12);
+            board->SetLevelParams();
+            board->SetupLevel();
+            CheckLayout(*board, board->mBagsNeeded + 4 - skill);
+        }
+    }
+    EXPECT_LT(restarts, 2400 / 20); // a stuck layout is rare
+}
+
+} // namespace
+} // namespace Lumo::test
