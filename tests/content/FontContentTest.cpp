@@ -60,9 +60,9 @@ TEST(FontContent, LevelFontLoadsFromItsImageAndWidths) {
     std::unique_ptr<Lumo::MemoryImage> image(Lumo::GetImage(kGameDir + "/images/levelfont"));
     ASSERT_NE(image, nullptr);
     Lumo::ImageFont font(image.get(), kGameDir + "/data/levelfont.txt");
-    // Ten digit cells of 19 pixels, one per digit in order.
-    EXPECT_EQ(font.StringWidth("0"), 19);
-    EXPECT_EQ(font.StringWidth("1234567890"), 190);
+    // Ten digit cells of 17 pixels, one per digit in order.
+    EXPECT_EQ(font.StringWidth("0"), 17);
+    EXPECT_EQ(font.StringWidth("1234567890"), 170);
     EXPECT_GT(font.GetAscent(), 0);
     EXPECT_LE(font.GetAscent(), image->GetHeight());
 }

@@ -114,7 +114,7 @@ Canvas OldDialog() {
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     RoundedRect(cr, 8, 8, 80, 80, 8);
-    Set(cr, Hex(0x0A3A1B), 0.96);
+    Set(cr, Hex(0x05210E), 0.97);
     cairo_fill(cr);
     RoundedRect(cr, 8.5, 8.5, 79, 79, 8);
     cairo_set_source_rgb(cr, 0.30, 0.17, 0.02);

@@ -279,6 +279,8 @@ Canvas BoardScreen(Mockup& m) {
     m.Text(2, {}, "$12,480", 140, 110, Align::Right, {1, 1, 1});
     m.Draw("barbagdisplay", 592, 4, 42 * 2, 0, 42, 43);
     m.Draw("level", 589, 441);
+    m.Draw("levelfont", 616 - 17, 471 - 22, 17 * 1, 0, 17, 26);
+    m.Draw("levelfont", 616, 471 - 22, 17 * 2, 0, 17, 26);
     for (int i = 0; i < 4; ++i) {
         const int x = 85 - (4 * 37 - 4) / 2 + i * 37;
         m.Draw("bagholder", x, 232);
@@ -394,6 +396,28 @@ Canvas DialogScreen(Mockup& m) {
     return Canvas::FromPixels(m.Screen().ToPixels());
 }
 
+// Game over: the title drops away and the summary panel shows the game's figures and rank.
+Canvas SummaryScreen(Mockup& m) {
+    BoardScreen(m);
+    const int offset = -60;
+    m.Draw("gameover", 221, static_cast<int>(1.5 * offset) + 60);
+    const int px = 182;
+    const int py = 162 + offset;
+    m.Frame("olddialog", px, py, 396, 263);
+    const char* labels[4] = {"Game Time:", "Biggest Coin Combo:", "Biggest Bonus:", "Coins Cleared:"};
+    const char* values[4] = {"12 min 05 sec", "23", "4500", "1312"};
+    for (int i = 0; i < 4; ++i) {
+        m.Text(0, {}, labels[i], px + 46, py + 50 + 22 * i, Align::Left, {1, 163 / 255.0, 0});
+        m.Text(0, {}, values[i], px + 355, py + 50 + 22 * i, Align::Right, {1, 70 / 255.0, 39 / 255.0});
+    }
+    m.Draw("rankstrip", px + 53, py + 125, 0, 100 * 18, 100, 100);
+    m.Text(1, {}, "Tycoon", px + 168, py + 167, Align::Left, {0, 212 / 255.0, 15 / 255.0});
+    m.Text(1, {}, "Next Rank at 70000 pts", px + 168, py + 195, Align::Left, {0, 141 / 255.0, 0});
+    m.Frame("dialogbutton", 197, 444, 366, 27);
+    m.Text(1, {}, "CLICK HERE TO PLAY AGAIN", 197 + 183, 444 + 18, Align::Centre, {0, 1, 0});
+    return Canvas::FromPixels(m.Screen().ToPixels());
+}
+
 Canvas SelectorScreen(Mockup& m) {
     m.Clear();
     m.Draw("leftbar", 0, 0);
@@ -462,11 +486,12 @@ int PlaceSlots(const std::vector<Canvas>& shown, const std::vector<std::string>&
 }
 
 void DrawScreens(Canvas& sheet, Mockup& mockup, int top) {
-    const Canvas screens[5] = {TitleScreen(mockup), SelectorScreen(mockup), BoardScreen(mockup), HelpScreen(mockup),
-                               DialogScreen(mockup)};
-    const char* names[5] = {"title screen", "game selector", "game board", "help page", "options dialog"};
+    const Canvas screens[6] = {TitleScreen(mockup), SelectorScreen(mockup), BoardScreen(mockup),
+                               HelpScreen(mockup),  DialogScreen(mockup),   SummaryScreen(mockup)};
+    const char* names[6] = {"title screen", "game selector", "game board", "help page", "options dialog",
+                            "game over summary"};
     cairo_t* cr = sheet.Cr();
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         const int x = kMargin + (i % 3) * (kSheetWidth - 2 * kMargin) / 3;
         const int y = top + (i / 3) * (kScreenRow);
         PlainText(cr, LabelStyle(), names[i], x, y + 11, Align::Left, {0.85, 0.85, 0.85});

@@ -337,7 +337,7 @@ std::string FontGen::Descriptor(const BitmapFont& font) {
 }
 
 Pixels FontGen::BuildLevelFont(std::string& widthsFile) {
-    constexpr int kCell = 19;
+    constexpr int kCell = 17;
     constexpr int kHeight = 26;
     constexpr int kBaseline = 22;
     Canvas canvas(kCell * 10, kHeight);

@@ -52,7 +52,7 @@ constexpr std::array<ImageSpec, 68> kImages = {{
     {10, "mintorylogo",    Format::Png,       392, 150, 392, 150},
     {11, "vadozed",        Format::Png,       150, 66, 150, 66},
     {12, "dollarstrip",    Format::Gif,       40, 32, 40, 32},
-    {14, "levelfont",      Format::Png,       190, 26, 19, 26},
+    {14, "levelfont",      Format::Png,       170, 26, 17, 26},
     {15, "floatfont",      Format::Png,       512, 112, 512, 112},
     {16, "level",          Format::Png,       51, 37, 51, 37},
     {17, "leftbar",        Format::Jpeg,      178, 480, 178, 480},
