@@ -406,7 +406,7 @@ void MemoryImage::SmoothStretch(MemoryImage* src, const Rect& destRect, const FR
         return srcPixels[size_t(row) * size_t(src->mWidth) + size_t(column)];
     };
 
-    std::vector<Accum> first(size_t(horizontal.count) * size_t(accWidth));
+    std::vector<Accum> first(size_t(vertical.count) * size_t(accWidth));
     for (int row = 0; row < vertical.count; ++row) {
         Accum* line = &first[size_t(row) * size_t(accWidth)];
         ResamplePass(horizontal, 257.0, false, [&](int cell, int i0, int w0, int i1, int w1) {
