@@ -67,7 +67,8 @@ TEST(ImageContent, EveryImageLoadsWithItsManifestSizeAndWholeCells) {
     }
 }
 
-// Cell layouts the screens rely on: cell size, cells across and down (0 = at least one).
+// Cell layouts the screens rely on: cell size, cells across and down (0 = at least one). The board
+// plays 20 coin spin frames.
 struct Layout {
     const char* name;
     int cellWidth, cellHeight, across, down;
@@ -91,7 +92,7 @@ TEST_P(CellLayout, MatchesWhatTheScreensCut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, CellLayout,
-    ::testing::Values(Layout{"coins", 29, 29, 0, 5}, Layout{"horzcoins", 29, 29, 0, 5}, Layout{"bag", 33, 36, 4, 1},
+    ::testing::Values(Layout{"coins", 29, 29, 20, 5}, Layout{"horzcoins", 29, 29, 20, 5}, Layout{"bag", 33, 36, 4, 1},
                       Layout{"dollar", 32, 32, 32, 1}, Layout{"explosion", 58, 58, 15, 1},
                       Layout{"sparkle", 20, 20, 14, 1}, Layout{"bill", 40, 28, 16, 1}, Layout{"coin", 40, 40, 10, 1},
                       Layout{"barbagdisplay", 42, 43, 4, 1}, Layout{"buttonstates", 108, 29, 1, 6},

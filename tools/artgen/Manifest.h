@@ -29,7 +29,7 @@ struct ImageSpec {
 constexpr int kImageCount = 71;
 
 // Coin spin frames in "coins" and "horzcoins" (29-pixel cells, one row per colour).
-constexpr int kCoinFrames = 16;
+constexpr int kCoinFrames = 20;
 constexpr int kCoinCell = 29;
 constexpr int kCoinColors = 5;
 
