@@ -520,7 +520,7 @@ void DrawFontVariants(Canvas& sheet, const std::vector<BitmapFont>& fonts,
         {1, "title underlined", {"underlined"}, 1, white},
         {1, "title outline underlined", {"outline", "underlined"}, 1, {0.9, 1, 0.02}},
         {2, "score", {}, 1, white},
-        {2, "score small (20)", {}, 20.0 / 28.0, white},
+        {2, "score small (20)", {}, 20.0 / 24.0, white},
         {-1, "level", {}, 1, white},
         {3, "float", {}, 1, white},
     };

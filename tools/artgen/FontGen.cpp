@@ -188,12 +188,13 @@ BitmapFont TextFont(const std::string& name, const FaceStyle& style) {
 }
 
 BitmapFont ScoreFont() {
-    const FaceStyle style{"DejaVu Sans", 28, 2, 0};
+    // Sized so that a seven-figure score still fits the well left of x 140 on the left bar.
+    const FaceStyle style{"DejaVu Sans", 24, 2, 0};
     BitmapFont font;
     font.descriptor = "scorefont.txt";
     font.characters = PrintableCharacters();
-    font.defaultPointSize = 28;
-    font.pointSize = 28;
+    font.defaultPointSize = 24;
+    font.pointSize = 24;
     int w = 0, h = 0;
     LayOut(font, style, true, w, h);
     font.imageFiles = {"scorefont.png", "scorefont_outline.png"};
