@@ -17,29 +17,20 @@ constexpr double kCx = kHostWidth / 2.0;
 constexpr double kCy = 80;
 constexpr double kScale = 1.08;
 
+// A bow tie under the chin; it stays inside the picture so the floating head has no cut edge.
 void BowTie(cairo_t* cr) {
-    const double y = kCy + 45 * kScale;
-    // Collar.
-    cairo_move_to(cr, kCx - 20, y - 8);
-    cairo_line_to(cr, kCx, y + 4);
-    cairo_line_to(cr, kCx + 20, y - 8);
-    cairo_line_to(cr, kCx + 24, y + 8);
-    cairo_line_to(cr, kCx - 24, y + 8);
-    cairo_close_path(cr);
-    cairo_set_source_rgb(cr, 0.97, 0.97, 0.94);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, 0.3, 0.3, 0.3, 0.8);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    const double y = kCy + 43 * kScale;
     for (int side = -1; side <= 1; side += 2) {
         cairo_move_to(cr, kCx, y);
-        cairo_line_to(cr, kCx + side * 15, y - 7);
-        cairo_line_to(cr, kCx + side * 15, y + 7);
+        cairo_curve_to(cr, kCx + side * 6, y - 8, kCx + side * 14, y - 8, kCx + side * 16, y - 6);
+        cairo_line_to(cr, kCx + side * 16, y + 6);
+        cairo_curve_to(cr, kCx + side * 14, y + 8, kCx + side * 6, y + 8, kCx, y);
         cairo_close_path(cr);
     }
     cairo_set_source_rgb(cr, 0.08, 0.5, 0.22);
     cairo_fill_preserve(cr);
     cairo_set_source_rgb(cr, 0.02, 0.2, 0.08);
+    cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
     cairo_arc(cr, kCx, y, 3.5, 0, 6.2832);
     Set(cr, kGold);
@@ -47,8 +38,8 @@ void BowTie(cairo_t* cr) {
 }
 
 void WholeFace(cairo_t* cr, int mouth, bool eyesClosed) {
-    BowTie(cr);
     HostParts::Head(cr, kCx, kCy, kScale, mouth, eyesClosed);
+    BowTie(cr);
 }
 
 }  // namespace
