@@ -361,3 +361,34 @@ TEST(DDImageTest, SimdRowsMatchTheMaskArithmeticOfAnyLayout) {
     };
     EXPECT_EQ(compose(PixelFormat::Xrgb8888(), false), compose(swapped, true));
 }
+
+TEST(DDImageTest, SixteenBitBlendsAndAdds) {
+    struct Case {
+        uint32_t source;
+        uint32_t dest;
+        int drawMode;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        // White at 128: premultiplied 127; display red 127*0xF800/256 & 0xF800 = 0x7800, green 0x3E0, blue 15.
+        // Onto 0: kept terms ((0*128 + half) >> 8) & m are 0.
+        {Word(255, 255, 255, 128), 0x0000, DrawMode::Normal, 0x7BEF},
+        // Onto 0xFFFF: red (0xF800*128 + 0x7C00) >> 8 = 0x7C7C & 0xF800 = 0x7800; green (0x7E0*128 + 0x3F0) >> 8 =
+        // 0x3F3 & 0x7E0 = 0x3E0; blue (31*128 + 15) >> 8 = 15. Sums: 30, 62, 30.
+        {Word(255, 255, 255, 128), 0xFFFF, DrawMode::Normal, 0xF7DE},
+        // Additive white: premultiplied 254; red 254*248 = 0xF610 & 0xF800 -> 30; green 2000 & 0x7E0 -> 62;
+        // blue 254*31/256 -> 30. Onto red 1, green 1, blue 2: 31, 63, 32 -> 31.
+        {Word(255, 255, 255, 255), 0x0822, DrawMode::Additive, 0xFFFF},
+        {Word(255, 255, 255, 255), 0x0000, DrawMode::Additive, 0xF7DE},
+    };
+    for (const Case& c : cases) {
+        Display display(PixelFormat::Rgb565());
+        display.Screen()->SetPixel(0, 0, c.dest);
+        MemoryImage img(nullptr);
+        img.SetPixels(&c.source, 1, 1);
+        Graphics g(display.dd.GetScreenImage());
+        g.SetDrawMode(c.drawMode);
+        g.DrawImage(&img, 0, 0);
+        EXPECT_EQ(display.Screen()->GetPixel(0, 0), c.expected) << std::hex << c.source << " on " << c.dest;
+    }
+}
