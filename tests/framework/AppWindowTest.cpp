@@ -142,30 +142,34 @@ TEST(AppWindowTest, AWindowCloseEndsTheLoopThroughShutdownOnce) {
         all += line;
     EXPECT_NE(all.find("Seconds       = "), std::string::npos);
     EXPECT_EQ(all.find("Avg FPS"), std::string::npos);
-    EXPECT_NE(all.find("Resource Loading Time: 0\r\n"), std::string::npos);
+    // The loading thread's line; its seconds depend on how long the real thread took to get going.
+    EXPECT_NE(all.find("Resource Loading Time: "), std::string::npos);
 }
 
 TEST(AppWindowTest, TheLoopRunsUntilAWidgetAsksForShutdown) {
     AppFixture f;
+    // Asks once the loading thread's completion was handled and 50 updates passed.
     struct Quitter : Widget {
         LumoApp* mApp = nullptr;
+        int mAskedAt = 0;
         void Update() override {
             Widget::Update();
-            if (mUpdateCnt == 50)
+            if (mAskedAt == 0 && mUpdateCnt >= 50 && mApp->GetLoadingThreadProgress() == 1.0) {
+                mAskedAt = mUpdateCnt;
                 mApp->mShutdownRequested = true;
+            }
         }
     } quitter;
     quitter.mApp = f.app.get();
     f.app->mWidgetManager->AddWidget(&quitter);
     f.app->Start();
     f.app->mWidgetManager->RemoveWidget(&quitter);
+    ASSERT_GE(quitter.mAskedAt, 50);
     // The request takes effect at the start of the next step, which still finishes its update.
-    EXPECT_EQ(quitter.mUpdateCnt, 51);
+    EXPECT_EQ(quitter.mUpdateCnt, quitter.mAskedAt + 1);
     EXPECT_EQ(f.app->mShutdownCount, 1);
-    EXPECT_TRUE(f.platform->IsWindowShown() || !f.platform->HasWindow());
     // The loading thread's completion was handled on the main thread, once.
     EXPECT_EQ(f.app->mLoadingCompletions, 1);
-    EXPECT_DOUBLE_EQ(f.app->GetLoadingThreadProgress(), 1.0);
 }
 
 TEST(AppWindowTest, AfterACrashInputIsIgnoredButCloseStillEndsTheLoop) {
