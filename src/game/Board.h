@@ -15,6 +15,9 @@
 
 namespace Lumo {
 
+class Graphics;
+class Image;
+class MemoryImage;
 class WinMintoryApp;
 
 /// Rank title and next threshold of a score.
@@ -58,6 +61,20 @@ public:
     void MouseLeave() override;
     void MouseMove(int x, int y) override;
     void MouseDown(int x, int y, int clickCount) override;
+    void Draw(Graphics* g) override;
+
+    // Drawing (BoardDrawing.cpp)
+    void DrawPiece(Graphics* g, Piece* piece, int yOffset);
+    /// Paints the summary panel's content into a 396 x 263 picture.
+    void DrawSummary(Graphics* g);
+    /// The holder slot of bag index (0-based) among mBagsNeeded: its top-left corner.
+    static void BagHolderSlotFor(int index, int bagsNeeded, int& x, int& y);
+    /// The level message: "Collect %d Money Bag%s to Advance!".
+    static std::string LevelMessage(int bagsNeeded);
+    /// "%d min %02d sec".
+    static std::string GameTimeText(int seconds);
+    /// Whether the playfield's coins show (not under a fully faded-in pause overlay).
+    bool CoinsVisible() const;
 
     // ButtonListener
     using ButtonListener::ButtonPress;
@@ -269,6 +286,19 @@ public:
 
     int mLastMouseX = -1, mLastMouseY = -1;
 
+    /// Pictures the drawing keeps between frames (no game state).
+    struct DrawCache {
+        DrawCache();
+        ~DrawCache();
+        DrawCache(const DrawCache&) = delete;
+        DrawCache& operator=(const DrawCache&) = delete;
+        std::unique_ptr<MemoryImage> mSummary, mSummaryFaded, mWavyBanner;
+        double mFadeShown = -1;
+        int mStateShown = -1;
+        int mScoreShown = -1;
+    };
+    DrawCache mDrawCache;
+
 private:
     // Model
     std::unique_ptr<Piece> NewCoin(int col, int row, int color, double x, double y);
@@ -333,6 +363,13 @@ private:
     template <class Archive> void Transfer(Archive& ar);
     template <class Archive> void TransferPiece(Archive& ar, Piece& p);
     void FinishLoad();
+
+    // Drawing
+    void DrawSideBars(Graphics* g);
+    void DrawMessages(Graphics* g);
+    void DrawHint(Graphics* g);
+    void DrawSummaryPanel(Graphics* g);
+    void UpdateWavyBanner(Image* banner);
 
     // Scoring
     int ComboBonus(int n, bool& spoken);

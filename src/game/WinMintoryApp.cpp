@@ -3,7 +3,13 @@
 
 #include <chrono>
 
+#include "fonts/ImageFont.h"
 #include "game/Board.h"
+#include "game/MrMoney.h"
+#include "game/Points.h"
+#include "sound/MusicInterface.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/DialogButton.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {
@@ -16,15 +22,37 @@ const std::array<const char*, WinMintoryApp::kNumSounds> WinMintoryApp::kSoundNa
     "bad", "cointube", "welcome", "speedbonus", "bonus", "superbonus", "megamoney", "action",
     "strategy", "puzzle", "wakeup", "anewhighscore", "loveit"};
 
-WinMintoryApp::WinMintoryApp() = default;
+WinMintoryApp::WinMintoryApp() { SetIdentity(); }
 
-WinMintoryApp::WinMintoryApp(std::unique_ptr<Platform> platform) : LumoApp(std::move(platform)) {}
+WinMintoryApp::WinMintoryApp(std::unique_ptr<Platform> platform) : LumoApp(std::move(platform)) { SetIdentity(); }
 
 WinMintoryApp::~WinMintoryApp() {
+    // The loading thread fills our image tables; it must be done before they go.
+    while (mLoadingThreadStarted && !mLoadingThreadCompleted) {
+        GetPlatform()->Sleep(20);
+    }
+    if (mBoard != nullptr && mBoard->IsGameInProgress()) {
+        mBoard->SaveGame();
+    }
     if (mBoard != nullptr && mWidgetManager != nullptr && mWidgetManager->HasWidget(mBoard)) {
         mWidgetManager->RemoveWidget(mBoard);
     }
     delete mBoard;
+    mBoard = nullptr;
+    // Widgets the board handed over (its texts and button) may draw with our fonts: they go first.
+    DeleteSafeDeleteList();
+    FreeResources();
+    if (mMrMoney != nullptr && mWidgetManager != nullptr) {
+        mWidgetManager->RemoveWidget(mMrMoney);
+    }
+    delete mMrMoney;
+    for (ButtonWidget* button : mSideButtons) {
+        if (mWidgetManager != nullptr) {
+            mWidgetManager->RemoveWidget(button);
+        }
+        delete button;
+    }
+    mSideButtons.clear();
 }
 
 int WinMintoryApp::SoundId(const std::string& name) {
@@ -48,50 +76,122 @@ void WinMintoryApp::ButtonPress(int id) {
     PlaySample("buttonclick");
 }
 
-void WinMintoryApp::Say(int phrase) { (void)phrase; }
-
-void WinMintoryApp::SetHostTarget(int x, int y) {
-    (void)x;
-    (void)y;
+void WinMintoryApp::Say(int phrase) {
+    if (mMrMoney != nullptr) {
+        mMrMoney->Say(phrase);
+    }
 }
 
-void WinMintoryApp::PlayGameMusic(int gameType) { (void)gameType; }
-void WinMintoryApp::PlayPausedMusic(int gameType) { (void)gameType; }
-void WinMintoryApp::PlayLevelEndMusic(int gameType) { (void)gameType; }
-void WinMintoryApp::PlayGameOverMusic(int gameType) { (void)gameType; }
+void WinMintoryApp::SetHostTarget(int x, int y) {
+    if (mMrMoney != nullptr) {
+        mMrMoney->mTargetX = x;
+        mMrMoney->mTargetY = y;
+    }
+}
+
+// The board asks for its game music both when the next level starts (the level-end song is still
+// playing) and when the pause ends (the pause song is playing).
+void WinMintoryApp::PlayGameMusic(int gameType) {
+    if (mMusicInterface == nullptr) {
+        return;
+    }
+    const int main = SongFor(gameType, 0);
+    const int levelEnd = SongFor(gameType, 1);
+    if (mMusicInterface->IsPlaying(levelEnd)) {
+        mMusicInterface->FadeOut(levelEnd, true, 0.02);
+        mMusicInterface->FadeIn(main, -1, 0.004);
+    } else {
+        mMusicInterface->FadeOut(SongFor(gameType, 2), true, 0.008);
+        mMusicInterface->FadeIn(main, 0, 0.002);
+    }
+}
+
+void WinMintoryApp::PlayPausedMusic(int gameType) {
+    if (mMusicInterface == nullptr) {
+        return;
+    }
+    mMusicInterface->FadeOut(SongFor(gameType, 0), false, 0.008);
+    mMusicInterface->FadeIn(SongFor(gameType, 2), SongOrderFor(gameType, 2), 0.008);
+}
+
+void WinMintoryApp::PlayLevelEndMusic(int gameType) {
+    if (mMusicInterface == nullptr) {
+        return;
+    }
+    mMusicInterface->FadeOut(SongFor(gameType, 0), false, 0.02);
+    mMusicInterface->PlayMusic(SongFor(gameType, 1), SongOrderFor(gameType, 1));
+}
+
+void WinMintoryApp::PlayGameOverMusic(int gameType) {
+    (void)gameType;
+    if (mMusicInterface == nullptr) {
+        return;
+    }
+    for (int type = 0; type < 3; ++type) {
+        mMusicInterface->FadeOut(SongFor(type, 0), true, 0.02);
+    }
+    mMusicInterface->PlayMusic(9, 67);
+}
 
 Widget* WinMintoryApp::MakePointsText(FontRole font, const std::string& text, int x, int y, int count,
                                       int justification) {
-    (void)font;
-    (void)text;
-    (void)x;
-    (void)y;
-    (void)count;
-    (void)justification;
-    return nullptr;
+    ImageFont* imageFont = font == FONT_FLOAT ? mFloatFont : font == FONT_TITLE ? mTitleFont : mMainFont;
+    if (imageFont == nullptr) {
+        return nullptr;
+    }
+    return new Points(this, imageFont, text, x, y, count, justification);
 }
 
 void WinMintoryApp::SetPointsState(Widget* text, int count, int hue) {
-    (void)text;
-    (void)count;
-    (void)hue;
+    if (auto* points = dynamic_cast<Points*>(text)) {
+        points->mCount = count;
+        points->mHue = hue;
+    }
 }
 
 Widget* WinMintoryApp::MakeClickHereButton(ButtonListener* listener, const std::string& label) {
-    (void)listener;
-    (void)label;
-    return nullptr;
+    Image* box = GetGameImage(33);
+    if (box == nullptr) {
+        return nullptr;
+    }
+    auto* button = new DialogButton(box, 0, listener);
+    button->mLabel = label;
+    button->SetFont(mTitleFont);
+    button->SetColor(0, Color(0, 255, 0));
+    button->mMouseInsets = Insets(-10, -10, -10, -10);
+    button->mDoFinger = true;
+    return button;
 }
 
 bool WinMintoryApp::IsDialogOpen() { return GetDialogCount() > 0; }
 
 void WinMintoryApp::StartGame() {
+    KillDialog(DIALOG_RECORD_SCORE);
+    if (mMusicInterface != nullptr) {
+        for (int song = 0; song < kNumSongs; ++song) {
+            mMusicInterface->FadeOut(song, true, 0.005);
+        }
+        for (int type = 0; type < 3; ++type) {
+            if (type == mGameType) {
+                mMusicInterface->FadeIn(SongFor(type, 0), SongOrderFor(type, 0), 0.005);
+            } else {
+                mMusicInterface->FadeOut(SongFor(type, 0), true, 0.005);
+            }
+        }
+    }
     RemoveBoard();
     mBoard = new Board(this);
     mBoard->Resize(0, 0, mWidth, mHeight);
     if (mWidgetManager != nullptr) {
         mWidgetManager->AddWidget(mBoard);
         mWidgetManager->BringToFront(mBoard);
+        // The board covers the window: the side buttons and the host live over its left bar.
+        for (ButtonWidget* button : mSideButtons) {
+            mWidgetManager->BringToFront(button);
+        }
+        if (mMrMoney != nullptr) {
+            mWidgetManager->BringToFront(mMrMoney);
+        }
         mWidgetManager->SetFocus(mBoard);
     }
 }

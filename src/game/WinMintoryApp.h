@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/LumoApp.h"
 
@@ -10,6 +11,12 @@ namespace Lumo {
 
 class Board;
 class ButtonListener;
+class ButtonWidget;
+class Dialog;
+class Image;
+class ImageFont;
+class MemoryImage;
+class MrMoney;
 class Widget;
 
 /// The game's application object. It holds the game type and skill, the flags that live for one run
@@ -75,6 +82,101 @@ public:
     bool mBagGrabbedOnce = false;
     bool mBombSetOffOnce = false;
     bool mTopHintShownOnce = false;
+
+    // --- The application: resources, settings, screens and dialogs ---
+    static constexpr int kNumImages = 71;
+    /// The image file names; the index is the image id ("" for the places no screen uses).
+    static const std::array<const char*, kNumImages> kImageNames;
+    static constexpr int kNumSongs = 14;
+    static constexpr int kLoadingTasks = 72;
+    static constexpr const char* kMusicFile = "music\\ZirozuvOdoz_Mintory.it";
+
+    enum DialogId {
+        DIALOG_NEW_GAME = 0, DIALOG_OPTIONS = 1, DIALOG_RECORD_SCORE = 3, DIALOG_CONTINUE = 5,
+        DIALOG_UPDATES = 6, DIALOG_UPDATE_CHECK = 7, DIALOG_OPENING_BROWSER = 10,
+        DIALOG_OPEN_URL_FAILED = 11, DIALOG_QUIT = 12, DIALOG_HIGH_SCORES = 13, DIALOG_CREDITS = 14
+    };
+    enum SideButtonId { SIDE_NEW_GAME = 0, SIDE_OPTIONS = 1, SIDE_QUIT = 2 };
+
+    // LumoApp
+    void Init() override;
+    void LoadingThreadProc() override;
+    void LoadingThreadCompleted() override;
+    void ButtonDepress(int id) override;
+    void URLOpenFailed(const std::string& url) override;
+    void URLOpenSucceeded(const std::string& url) override;
+    bool OpenURL(const std::string& url, bool shutdownWhenOpened = false) override;
+    void WriteToRegistry() override;
+    void ReadFromRegistry() override;
+    Dialog* NewDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                      const std::string& footer, int buttonMode) override;
+    bool KillDialog(int id) override;
+    void ModalOpen() override;
+    void ModalClose() override;
+    /// Loading is over: the side buttons, the host, a game of the stored mode and skill, and the
+    /// question whether to continue a saved game.
+    virtual void TitleScreenIsFinished();
+
+    /// Loads image index into mImages; on failure shows the fatal message and returns false.
+    bool LoadImageByIndex(int index);
+    /// Where a new game is chosen; until the selector exists it starts one of the stored mode and skill.
+    void ShowGameSelector();
+    void AskContinueGame();
+    void ConfirmNewGame();
+    void ConfirmQuit();
+    void AddSideButton(int id, const Rect& rect, const Rect& overRect, const Rect& downRect);
+
+    /// The images the board draws with; null entries for images not loaded.
+    Image* GetGameImage(int index) const;
+    /// The song of a game type: 0 the main game music, 1 the level end, 2 the pause music.
+    static int SongFor(int gameType, int use);
+    /// The order that song starts from.
+    static int SongOrderFor(int gameType, int use);
+
+    std::string mLastScoreName;
+    std::string mReferId;
+    std::array<bool, 3> mDontShowHelp{};
+    bool mNoQuillonLink = false;
+    bool mLoadingFailed = false; ///< an image or sound could not be loaded: start-up ends
+
+    std::vector<Image*> mImages; ///< kNumImages entries once Init ran; owned
+    MemoryImage* mBrightCoinsImage = nullptr;
+    std::array<std::array<MemoryImage*, 3>, 8> mCountdownImages{}; ///< [size step][digit cell]
+    std::array<std::array<MemoryImage*, 3>, 3> mGameTypeImages{};  ///< [type][normal, over, selected]
+    std::array<std::array<MemoryImage*, 3>, 3> mSkillImages{};     ///< [skill][normal, over, pressed]
+    MemoryImage* mSelectorStripImage = nullptr;
+    std::array<MemoryImage*, 2> mCheckboxImages{};
+    MemoryImage* mStartArrowsImage = nullptr;
+    std::array<MemoryImage*, 6> mHostFaceImages{};
+    std::array<MemoryImage*, 4> mBillImages{};
+
+    ImageFont* mMainFont = nullptr;
+    ImageFont* mMainFontNoShadow = nullptr;
+    ImageFont* mMainFontOutline = nullptr;
+    ImageFont* mMainFontUnderlined = nullptr;
+    ImageFont* mMainFontOutlineUnderlined = nullptr;
+    ImageFont* mTitleFont = nullptr;
+    ImageFont* mTitleFontOutline = nullptr;
+    ImageFont* mTitleFontUnderlined = nullptr;
+    ImageFont* mTitleFontOutlineUnderlined = nullptr;
+    ImageFont* mScoreFont = nullptr;
+    ImageFont* mScoreFontSmall = nullptr;
+    ImageFont* mLevelFont = nullptr;
+    ImageFont* mFloatFont = nullptr;
+
+    MrMoney* mMrMoney = nullptr;
+    std::vector<ButtonWidget*> mSideButtons;
+    std::vector<Image*> mSideButtonImages;
+
+private:
+    void SetIdentity();
+    void CreateFonts();
+    void MakeBrightCoins();
+    void MakeCountdownImages();
+    void MakeSelectorImages();
+    void MakeHostFaces();
+    void MakeBillImages();
+    void FreeResources();
 };
 
 } // namespace Lumo

@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: MIT
+// The game's screen flow: identity and settings, the side buttons and the host, the dialogs and
+// their answers, starting and ending games.
+#include "game/WinMintoryApp.h"
+
+#include "fonts/ImageFont.h"
+#include "game/Board.h"
+#include "game/MrMoney.h"
+#include "graphics/DDImage.h"
+#include "platform/SettingsStore.h"
+#include "sound/MusicInterface.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/Dialog.h"
+#include "widgets/WidgetManager.h"
+
+namespace Lumo {
+
+namespace {
+
+constexpr int kImageButtonStates = 34;
+constexpr int kImageOldDialog = 29;
+constexpr int kImageDialogButton = 33;
+
+/// Main, level-end and pause songs with their start orders, by game type.
+struct TypeSongs {
+    int mSong[3];
+    int mOrder[3];
+};
+constexpr TypeSongs kTypeSongs[3] = {{{3, 4, 5}, {26, 40, 41}}, {{6, 7, 8}, {44, 63, 64}}, {{0, 1, 2}, {0, 23, 24}}};
+
+int ClampType(int gameType) { return gameType < 0 ? 0 : gameType > 2 ? 2 : gameType; }
+
+} // namespace
+
+void WinMintoryApp::SetIdentity() {
+    mProdName = "Mintory";
+    mTitle = "Mintory Deluxe " + mProductVersion;
+    mRegKey = "Quillon\\Mintory";
+}
+
+int WinMintoryApp::SongFor(int gameType, int use) { return kTypeSongs[ClampType(gameType)].mSong[use]; }
+
+int WinMintoryApp::SongOrderFor(int gameType, int use) { return kTypeSongs[ClampType(gameType)].mOrder[use]; }
+
+void WinMintoryApp::ReadFromRegistry() {
+    LumoApp::ReadFromRegistry();
+    if (mRegKey.empty())
+        return;
+    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + mRegKey));
+    if (!store.Load())
+        return;
+    if (auto v = store.ReadString("LastScoreName"))
+        mLastScoreName = *v;
+    if (auto v = store.ReadString("ReferId"))
+        mReferId = v->substr(0, 255);
+    // Values outside the known modes and skills would index the tables out of range: keep the default.
+    if (auto v = store.ReadDword("SkillLevel"); v && *v >= 1 && *v <= 3)
+        mSkillLevel = int(*v);
+    if (auto v = store.ReadDword("GameType"); v && *v <= 2)
+        mGameType = int(*v);
+    if (auto v = store.ReadDword("NoQuillonLink"))
+        mNoQuillonLink = *v != 0;
+    for (int type = 0; type < 3; ++type)
+        if (auto v = store.ReadDword("DontShowHelp" + std::to_string(type)))
+            mDontShowHelp[size_t(type)] = *v != 0;
+}
+
+void WinMintoryApp::WriteToRegistry() {
+    LumoApp::WriteToRegistry();
+    if (mRegKey.empty())
+        return;
+    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + mRegKey));
+    store.Load();
+    if (!mLastScoreName.empty())
+        store.WriteString("LastScoreName", mLastScoreName);
+    store.WriteDword("SkillLevel", uint32_t(mSkillLevel));
+    store.WriteDword("GameType", uint32_t(mGameType));
+    for (int type = 0; type < 3; ++type)
+        store.WriteDword("DontShowHelp" + std::to_string(type), mDontShowHelp[size_t(type)] ? 1 : 0);
+    store.Save();
+}
+
+void WinMintoryApp::LoadingThreadCompleted() {
+    LumoApp::LoadingThreadCompleted();
+    if (mLoadingFailed) {
+        Shutdown();
+        return;
+    }
+    TitleScreenIsFinished();
+}
+
+void WinMintoryApp::TitleScreenIsFinished() {
+    if (mWidgetManager == nullptr || mShutdown)
+        return;
+    AddSideButton(SIDE_NEW_GAME, Rect(30, 126, 108, 29), Rect(0, 0, 108, 29), Rect(0, 87, 108, 29));
+    AddSideButton(SIDE_OPTIONS, Rect(31, 189, 108, 29), Rect(0, 29, 108, 29), Rect(0, 116, 108, 29));
+    AddSideButton(SIDE_QUIT, Rect(30, 444, 108, 29), Rect(0, 58, 108, 29), Rect(0, 145, 108, 29));
+    if (mMrMoney == nullptr) {
+        std::array<Image*, MrMoney::kNumFaces> faces{};
+        for (size_t i = 0; i < faces.size(); ++i)
+            faces[i] = mHostFaceImages[i];
+        mMrMoney = new MrMoney(this, faces);
+        mMrMoney->Resize(0, 0, 184, 136);
+        mMrMoney->Move(-200, 0);
+        mWidgetManager->AddWidget(mMrMoney);
+    }
+    ShowGameSelector();
+    AskContinueGame();
+}
+
+void WinMintoryApp::AddSideButton(int id, const Rect& rect, const Rect& overRect, const Rect& downRect) {
+    auto* button = new ButtonWidget(id, this);
+    button->Resize(rect);
+    button->mDoFinger = true;
+    Image* states = GetGameImage(kImageButtonStates);
+    button->mOverImage = CopyImage(states, overRect);
+    button->mDownImage = CopyImage(states, downRect);
+    mSideButtonImages.push_back(button->mOverImage);
+    mSideButtonImages.push_back(button->mDownImage);
+    button->mMouseInsets = Insets(1, 1, 3, 3);
+    mWidgetManager->AddWidget(button);
+    mSideButtons.push_back(button);
+}
+
+void WinMintoryApp::ShowGameSelector() {
+    KillDialog(DIALOG_RECORD_SCORE);
+    SetHostTarget(0, 290);
+    StartGame();
+}
+
+void WinMintoryApp::AskContinueGame() {
+    if (Board::SavedGameExists())
+        DoDialog(DIALOG_CONTINUE, true, "Continue?",
+                 "Do you want to continue your last game? Your position was saved when you quit. If you do not "
+                 "continue now, that game will be lost.",
+                 "", 1);
+}
+
+void WinMintoryApp::ConfirmNewGame() {
+    if (mBoard == nullptr || mBoard->mState == Board::STATE_GAME_OVER ||
+        mBoard->mState == Board::STATE_GAME_OVER_SUMMARY) {
+        ShowGameSelector();
+        return;
+    }
+    DoDialog(DIALOG_NEW_GAME, true, "New Game", "Are you sure you want to end\nthe current game?", "", 1);
+}
+
+void WinMintoryApp::ConfirmQuit() {
+    std::string lines = "Are you sure you want to\nquit the game?";
+    if (mBoard != nullptr && mBoard->IsGameInProgress())
+        lines += "\n\nYour current game in progress will be saved so you can continue next time.";
+    DoDialog(DIALOG_QUIT, true, "Quit", lines, "", 1);
+}
+
+Dialog* WinMintoryApp::NewDialog(int id, bool modal, const std::string& header, const std::string& lines,
+                                 const std::string& footer, int buttonMode) {
+    auto* dialog = new Dialog(GetGameImage(kImageOldDialog), GetGameImage(kImageDialogButton), id, modal, header,
+                              lines, footer, buttonMode);
+    dialog->SetButtonFont(mTitleFont);
+    dialog->SetHeaderFont(mMainFont);
+    dialog->SetLinesFont(mTitleFont);
+    dialog->SetColor(0, Color(255, 255, 255));
+    dialog->SetColor(1, Color(0, 255, 0));
+    dialog->SetColor(3, Color(0, 255, 0));
+    dialog->mContentInsets = Insets(36, 36, 36, 36);
+    dialog->Resize(206, 42, 348, dialog->GetPreferredHeight(348));
+    return dialog;
+}
+
+bool WinMintoryApp::KillDialog(int id) {
+    const bool removed = LumoApp::KillDialog(id);
+    if (removed && GetDialogCount() == 0 && mBoard != nullptr && mWidgetManager != nullptr)
+        mWidgetManager->SetFocus(mBoard);
+    return removed;
+}
+
+void WinMintoryApp::ModalOpen() {
+    if (mBoard != nullptr)
+        mBoard->Pause(true);
+}
+
+void WinMintoryApp::ModalClose() {
+    if (mBoard != nullptr)
+        mBoard->Pause(false);
+}
+
+void WinMintoryApp::URLOpenFailed(const std::string& url) {
+    LumoApp::URLOpenFailed(url);
+    KillDialog(DIALOG_OPENING_BROWSER);
+    Dialog* dialog = NewDialog(DIALOG_OPEN_URL_FAILED, true, "OPEN BROWSER",
+                               "Please open the following URL in your browser:\n" + url, "OK", 3);
+    dialog->Resize(100, 50, 440, dialog->GetPreferredHeight(440));
+    AddDialog(DIALOG_OPEN_URL_FAILED, dialog);
+}
+
+void WinMintoryApp::URLOpenSucceeded(const std::string& url) {
+    LumoApp::URLOpenSucceeded(url);
+    KillDialog(DIALOG_OPENING_BROWSER);
+}
+
+bool WinMintoryApp::OpenURL(const std::string& url, bool shutdownWhenOpened) {
+    Dialog* dialog = NewDialog(DIALOG_OPENING_BROWSER, true, "", "Opening Browser ...", "", 0);
+    dialog->Resize(164, 140, 312, 98);
+    AddDialog(DIALOG_OPENING_BROWSER, dialog);
+    return LumoApp::OpenURL(url, shutdownWhenOpened);
+}
+
+void WinMintoryApp::ButtonDepress(int id) {
+    const int answer = id % 10000;
+    if (answer >= Dialog::kNoIdOffset && answer < Dialog::kNoIdOffset + 1000) {
+        if (id == Dialog::kNoIdOffset + DIALOG_CONTINUE) {
+            KillDialog(DIALOG_CONTINUE);
+            Board::DeleteSavedGame();
+        } else if (id == 10000 + Dialog::kNoIdOffset + DIALOG_UPDATE_CHECK) {
+            KillDialog(10000 + DIALOG_UPDATE_CHECK);
+            KillDialog(DIALOG_UPDATE_CHECK);
+        } else {
+            KillDialog(id - Dialog::kNoIdOffset);
+        }
+    } else if (answer >= Dialog::kYesIdOffset && answer < Dialog::kYesIdOffset + 1000) {
+        const int dialog = id - Dialog::kYesIdOffset;
+        switch (dialog) {
+        case 10000 + DIALOG_UPDATE_CHECK:
+        case 20000 + DIALOG_UPDATE_CHECK:
+            KillDialog(dialog);
+            KillDialog(DIALOG_UPDATE_CHECK);
+            break;
+        case DIALOG_NEW_GAME:
+            KillDialog(DIALOG_NEW_GAME);
+            ShowGameSelector();
+            break;
+        case DIALOG_CONTINUE:
+            KillDialog(DIALOG_CONTINUE);
+            StartGame();
+            if (mBoard != nullptr)
+                mBoard->LoadGame();
+            Board::DeleteSavedGame();
+            break;
+        case DIALOG_QUIT:
+            KillDialog(DIALOG_QUIT);
+            Shutdown();
+            break;
+        default:
+            KillDialog(dialog);
+            break;
+        }
+    }
+    if (id == SIDE_NEW_GAME)
+        ConfirmNewGame();
+    else if (id == SIDE_QUIT)
+        ConfirmQuit();
+}
+
+} // namespace Lumo

@@ -1,0 +1,343 @@
+// SPDX-License-Identifier: MIT
+// The game's resources: the image table, the images made from it, the fonts, the sounds and the
+// music, and the loading thread that prepares what the title screen does not need.
+#include "game/WinMintoryApp.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "fonts/ImageFont.h"
+#include "graphics/DDImage.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
+#include "platform/Files.h"
+#include "sound/MusicInterface.h"
+#include "sound/SoundManager.h"
+
+namespace Lumo {
+
+const std::array<const char*, WinMintoryApp::kNumImages> WinMintoryApp::kImageNames = {
+    "cursor_pointer", "cursor_hand", "cursor_dragging", "cursor_text", "titleback", "barandlogo", "goldbar",
+    "mrmoneybags", "titlecigartip", "titleeyeglow", "mintorylogo", "vadozed", "dollarstrip", "", "levelfont",
+    "floatfont", "level", "leftbar", "backdrop", "rightbar1", "rightbar2", "coin", "stack", "coins",
+    "horzcoins", "bag", "explosion", "dollar", "sparkle", "olddialog", "dialog", "dialoglight", "dialogglow",
+    "dialogbutton", "buttonstates", "slidertrack", "sliderthumb", "checkboxes", "rankstrip", "gameover",
+    "countdown", "barbagdisplay", "mouths", "levelup", "editbox", "bagholder", "glowbag", "waitbar",
+    "selectback", "gametypestext", "illustrations", "skillstext", "skillspressed", "bottomline", "coinglow",
+    "mrmoney", "mouths", "bill", "gamedifftype", "starttext", "floatlogo", "pausebackdrop", "startarrows",
+    "instructoarrows", "instructotext", "", "", "helpcircles", "clouds", "bigarrow", "nomoremoves"};
+
+namespace {
+
+enum ImageId {
+    IMAGE_LEVELFONT = 14, IMAGE_COINS = 23, IMAGE_BUTTONSTATES = 34, IMAGE_CHECKBOXES = 37,
+    IMAGE_COUNTDOWN = 40, IMAGE_SELECTBACK = 48, IMAGE_GAMETYPESTEXT = 49, IMAGE_ILLUSTRATIONS = 50,
+    IMAGE_SKILLSTEXT = 51, IMAGE_SKILLSPRESSED = 52, IMAGE_MRMONEY = 55, IMAGE_MOUTHS = 56, IMAGE_BILL = 57,
+    IMAGE_STARTARROWS = 62
+};
+
+/// Images made here are plain memory images: the loading thread makes most of them, and they never
+/// live on a display surface that could be lost.
+MemoryImage* NewImage(int width, int height) {
+    auto* image = new MemoryImage(nullptr);
+    image->Create(std::max(width, 0), std::max(height, 0));
+    return image;
+}
+
+/// The rectangle of src as a new image (src drawn at minus the rectangle's corner).
+MemoryImage* CopyRect(Image* src, const Rect& rect) {
+    MemoryImage* image = NewImage(rect.mWidth, rect.mHeight);
+    if (src != nullptr) {
+        Graphics g(image);
+        g.DrawImage(src, -rect.mX, -rect.mY);
+    }
+    return image;
+}
+
+/// Draws src's rectangle at (x, y) in color, colourised.
+void DrawTinted(Graphics& g, Image* src, int x, int y, const Rect& srcRect, const Color& color) {
+    g.SetColorizeImages(true);
+    g.SetColor(color);
+    g.DrawImage(src, x, y, srcRect);
+    g.SetColorizeImages(false);
+}
+
+/// The pixels of a memory image, or null for any other image.
+uint32_t* PixelsOf(Image* image) {
+    auto* memory = dynamic_cast<MemoryImage*>(image);
+    return memory != nullptr ? memory->GetPixels() : nullptr;
+}
+
+ImageFont* Variant(ImageFont* base, std::initializer_list<const char*> tags, bool prepare) {
+    auto* font = new ImageFont(*base);
+    for (const char* tag : tags)
+        font->AddTag(tag);
+    if (prepare)
+        font->Prepare();
+    return font;
+}
+
+} // namespace
+
+Image* WinMintoryApp::GetGameImage(int index) const {
+    if (index < 0 || index >= int(mImages.size()))
+        return nullptr;
+    return mImages[size_t(index)];
+}
+
+bool WinMintoryApp::LoadImageByIndex(int index) {
+    if (index < 0 || index >= kNumImages)
+        return false;
+    const std::string name = kImageNames[size_t(index)];
+    // The places no screen uses stay empty.
+    if (name.empty())
+        return true;
+    DDImage* image = LoadDisplayImage("images\\" + name);
+    if (image == nullptr) {
+        Popup("Failed to load images\\" + name);
+        mLoadingFailed = true;
+        return false;
+    }
+    mImages[size_t(index)] = image;
+    return true;
+}
+
+void WinMintoryApp::Init() {
+    LumoApp::Init();
+    if (mShutdown)
+        return;
+    mImages.assign(kNumImages, nullptr);
+    for (int i = 0; i < kNumImages; ++i) {
+        if (!LoadImageByIndex(i)) {
+            Shutdown();
+            return;
+        }
+    }
+    MakeBrightCoins();
+    CreateFonts();
+    for (int song = 0; song < kNumSongs; ++song)
+        mMusicInterface->LoadMusic(song, NativePath(kMusicFile));
+    mMusicInterface->PlayMusic(11, 87);
+    for (int cursor = 0; cursor < NUM_CURSORS; ++cursor)
+        mCursorImages[cursor] = mImages[size_t(cursor)];
+}
+
+void WinMintoryApp::CreateFonts() {
+    mMainFont = new ImageFont(this, NativePath("data\\mintoryfont1.txt"));
+    mMainFontNoShadow = Variant(mMainFont, {"noshadow"}, false);
+    mMainFontOutline = Variant(mMainFont, {"outline", "noshadow"}, false);
+    mMainFontUnderlined = Variant(mMainFont, {"underlined"}, true);
+    mMainFontOutlineUnderlined = Variant(mMainFont, {"outline", "underlined"}, true);
+    mTitleFont = new ImageFont(this, NativePath("data\\mintoryfont3.txt"));
+    mTitleFontOutline = Variant(mTitleFont, {"outline"}, true);
+    mTitleFontUnderlined = Variant(mTitleFont, {"underlined"}, true);
+    mTitleFontOutlineUnderlined = Variant(mTitleFont, {"outline", "underlined"}, true);
+    mScoreFont = new ImageFont(this, NativePath("data\\scorefont.txt"));
+    mScoreFontSmall = new ImageFont(*mScoreFont);
+    mScoreFontSmall->SetPointSize(20);
+    mLevelFont = new ImageFont(mImages[IMAGE_LEVELFONT], NativePath("data\\levelfont.txt"));
+    mFloatFont = new ImageFont(this, NativePath("data\\floatfont.txt"));
+}
+
+void WinMintoryApp::MakeBrightCoins() {
+    Image* coins = mImages[IMAGE_COINS];
+    const uint32_t* source = PixelsOf(coins);
+    if (source == nullptr)
+        return;
+    mBrightCoinsImage = NewImage(coins->GetWidth(), coins->GetHeight());
+    uint32_t* dest = mBrightCoinsImage->GetPixels();
+    const size_t count = size_t(coins->GetWidth()) * size_t(coins->GetHeight());
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t pixel = source[i];
+        uint32_t out = pixel & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            int c = int((pixel >> shift) & 0xFF);
+            out |= uint32_t(std::min(255, c * 280 / 255 + 48)) << shift;
+        }
+        dest[i] = out;
+    }
+    mBrightCoinsImage->PixelsChanged();
+}
+
+void WinMintoryApp::LoadingThreadProc() {
+    mNumLoadingThreadTasks = kLoadingTasks;
+    if (mSoundManager == nullptr || !mSoundManager->Initialized()) {
+        mCompletedLoadingThreadTasks += kNumSounds;
+    } else {
+        for (int id = 0; id < kNumSounds; ++id) {
+            const std::string name = kSoundNames[size_t(id)];
+            if (!mSoundManager->LoadSound(unsigned(id), NativePath("sounds\\" + name))) {
+                Popup("Failed to load sounds\\" + name);
+                mLoadingFailed = true;
+                return;
+            }
+            ++mCompletedLoadingThreadTasks;
+        }
+    }
+    MakeCountdownImages();
+    MakeSelectorImages();
+    MakeHostFaces();
+    MakeBillImages();
+}
+
+void WinMintoryApp::MakeCountdownImages() {
+    Image* countdown = mImages[IMAGE_COUNTDOWN];
+    const int w = countdown->GetWidth();
+    const int h = countdown->GetHeight() / 3;
+    for (int i = 0; i < 8; ++i) {
+        const double s = 1.0 - (i + 1) / 9.0;
+        const int sw = int(w * s) | 1;
+        const int sh = int(h * s) | 1;
+        for (int j = 0; j < 3; ++j) {
+            MemoryImage* image = NewImage(w, h);
+            Graphics g(image);
+            g.DrawImage(countdown, Rect((w - sw) / 2, (h - sh) / 2, sw, sh), Rect(0, j * h, w, h));
+            mCountdownImages[size_t(i)][size_t(j)] = image;
+        }
+        ++mCompletedLoadingThreadTasks;
+    }
+}
+
+void WinMintoryApp::MakeSelectorImages() {
+    Image* back = mImages[IMAGE_SELECTBACK];
+    Image* text = mImages[IMAGE_GAMETYPESTEXT];
+    Image* illustrations = mImages[IMAGE_ILLUSTRATIONS];
+    // The grey illustrations: each channel the mean of the three, alpha kept.
+    std::unique_ptr<MemoryImage> grey(CopyRect(illustrations, Rect(0, 0, illustrations->GetWidth(),
+                                                                   illustrations->GetHeight())));
+    uint32_t* pixels = grey->GetPixels();
+    for (size_t i = 0, n = size_t(grey->GetWidth()) * size_t(grey->GetHeight()); i < n; ++i) {
+        uint32_t p = pixels[i];
+        uint32_t mean = ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) / 3;
+        pixels[i] = (p & 0xFF000000u) | mean | mean << 8 | mean << 16;
+    }
+    grey->PixelsChanged();
+
+    struct Look {
+        int mFillAlpha; ///< 0: not filled
+        Color mTextColor;
+        bool mGrey;
+        Color mIllustrationColor;
+    };
+    const Look looks[3] = {{128, Color(120, 120, 120), true, Color(120, 120, 120)},
+                           {64, Color(220, 220, 0), true, Color(180, 180, 180)},
+                           {0, Color(120, 255, 0), false, Color::White}};
+    for (int t = 0; t < 3; ++t) {
+        for (int state = 0; state < 3; ++state) {
+            const Look& look = looks[state];
+            MemoryImage* image = CopyRect(back, Rect(154 * t + 5, 58, 154, 266));
+            Graphics g(image);
+            if (look.mFillAlpha > 0) {
+                g.SetColor(Color(0, 0, 0, look.mFillAlpha));
+                g.FillRect(0, 0, 154, 266);
+            }
+            DrawTinted(g, text, 0, 10, Rect(154 * t, 0, 154, 248), look.mTextColor);
+            DrawTinted(g, look.mGrey ? grey.get() : illustrations, 10, 42, Rect(154 * t, 0, 144, 128),
+                       look.mIllustrationColor);
+            mGameTypeImages[size_t(t)][size_t(state)] = image;
+        }
+        ++mCompletedLoadingThreadTasks;
+    }
+
+    const int skillX[3] = {29, 186, 339};
+    for (int k = 0; k < 3; ++k) {
+        const int x = skillX[k];
+        const Rect textRect(x, 0, 113, 52);
+        for (int state = 0; state < 2; ++state) {
+            MemoryImage* image = CopyRect(back, Rect(x, 359, 113, 52));
+            Graphics g(image);
+            DrawTinted(g, mImages[IMAGE_SKILLSTEXT], 0, 0, textRect,
+                       state == 0 ? Color(120, 120, 120) : Color(220, 220, 0));
+            mSkillImages[size_t(k)][size_t(state)] = image;
+        }
+        MemoryImage* pressed = CopyRect(mImages[IMAGE_SKILLSPRESSED], textRect);
+        Graphics g(pressed);
+        DrawTinted(g, mImages[IMAGE_SKILLSTEXT], 1, 1, textRect, Color(120, 255, 0));
+        mSkillImages[size_t(k)][2] = pressed;
+        ++mCompletedLoadingThreadTasks;
+    }
+
+    mSelectorStripImage = CopyRect(back, Rect(7, 429, 455, 38));
+    mCheckboxImages[0] = CopyRect(mImages[IMAGE_CHECKBOXES], Rect(0, 0, 22, 23));
+    mCheckboxImages[1] = CopyRect(mImages[IMAGE_CHECKBOXES], Rect(22, 0, 22, 23));
+
+    // The arrows pointing the other way: every row read from its end.
+    Image* arrows = mImages[IMAGE_STARTARROWS];
+    mStartArrowsImage = NewImage(arrows->GetWidth(), arrows->GetHeight());
+    if (const uint32_t* source = PixelsOf(arrows)) {
+        const int w = arrows->GetWidth();
+        uint32_t* dest = mStartArrowsImage->GetPixels();
+        for (int y = 0; y < arrows->GetHeight(); ++y)
+            for (int x = 0; x < w; ++x)
+                dest[size_t(y) * size_t(w) + size_t(x)] = source[size_t(y) * size_t(w) + size_t(w - 1 - x)];
+        mStartArrowsImage->PixelsChanged();
+    }
+}
+
+void WinMintoryApp::MakeHostFaces() {
+    Image* face = mImages[IMAGE_MRMONEY];
+    Image* mouths = mImages[IMAGE_MOUTHS];
+    const int w = face->GetWidth();
+    const int h = face->GetHeight();
+    for (int k = 0; k < int(mHostFaceImages.size()); ++k) {
+        MemoryImage* image = CopyRect(face, Rect(0, 0, w, h));
+        Graphics g(image);
+        g.DrawImage(mouths, 0, 0, Rect(0, k * h, w, h));
+        // The closed-eyes face keeps the resting mouth.
+        if (k == 5)
+            g.DrawImage(mouths, 0, 0, Rect(0, 0, w, h));
+        mHostFaceImages[size_t(k)] = image;
+        ++mCompletedLoadingThreadTasks;
+    }
+}
+
+void WinMintoryApp::MakeBillImages() {
+    Image* bill = mImages[IMAGE_BILL];
+    const double scales[4] = {0.9, 0.8, 0.7, 0.6};
+    for (int i = 0; i < 4; ++i) {
+        const int w = int(bill->GetWidth() * scales[i]);
+        const int h = int(bill->GetHeight() * scales[i]);
+        MemoryImage* image = NewImage(w, h);
+        Graphics g(image);
+        g.DrawImage(bill, Rect(0, 0, w, h), Rect(0, 0, bill->GetWidth(), bill->GetHeight()));
+        mBillImages[size_t(i)] = image;
+        ++mCompletedLoadingThreadTasks;
+    }
+}
+
+void WinMintoryApp::FreeResources() {
+    ImageFont** fonts[] = {&mMainFont,  &mMainFontNoShadow,  &mMainFontOutline,        &mMainFontUnderlined,
+                           &mMainFontOutlineUnderlined, &mTitleFont, &mTitleFontOutline,
+                           &mTitleFontUnderlined,       &mTitleFontOutlineUnderlined,     &mScoreFont,
+                           &mScoreFontSmall,            &mLevelFont, &mFloatFont};
+    for (ImageFont** font : fonts) {
+        delete *font;
+        *font = nullptr;
+    }
+    auto free = [](MemoryImage*& image) {
+        delete image;
+        image = nullptr;
+    };
+    free(mBrightCoinsImage);
+    for (auto& row : mCountdownImages)
+        std::for_each(row.begin(), row.end(), free);
+    for (auto& row : mGameTypeImages)
+        std::for_each(row.begin(), row.end(), free);
+    for (auto& row : mSkillImages)
+        std::for_each(row.begin(), row.end(), free);
+    free(mSelectorStripImage);
+    std::for_each(mCheckboxImages.begin(), mCheckboxImages.end(), free);
+    free(mStartArrowsImage);
+    std::for_each(mHostFaceImages.begin(), mHostFaceImages.end(), free);
+    std::for_each(mBillImages.begin(), mBillImages.end(), free);
+    for (Image* image : mSideButtonImages)
+        delete image;
+    mSideButtonImages.clear();
+    for (Image* image : mImages)
+        delete image;
+    mImages.clear();
+    for (Image*& cursor : mCursorImages)
+        cursor = nullptr;
+}
+
+} // namespace Lumo

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+// Runs the whole game headless: real content from the build's program folder (linked into a
+// temporary working folder that also takes the saved game), settings in a temporary config folder,
+// input as window messages, time from the virtual clock.
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <png.h>
+
+#include "game/Board.h"
+#include "game/WinMintoryApp.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "widgets/WidgetManager.h"
+
+namespace Lumo::test {
+
+/// A temporary working folder with the game's content folders linked in, and a temporary config
+/// folder; both are removed (and the old working folder restored) at the end.
+class GameFolder {
+public:
+    GameFolder() {
+        char pattern[] = "/tmp/mintory_game_XXXXXX";
+        mRoot = mkdtemp(pattern) != nullptr ? pattern : "";
+        std::filesystem::create_directories(mRoot + "/run");
+        std::filesystem::create_directories(mRoot + "/config");
+        for (const char* folder : {"images", "data", "sounds", "music"})
+            std::filesystem::create_directory_symlink(std::string(LUMO_GAME_DIR) + "/" + folder,
+                                                      mRoot + "/run/" + folder);
+        mOldDir = std::filesystem::current_path().string();
+        std::filesystem::current_path(mRoot + "/run");
+        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+            mOldConfig = old;
+        setenv("XDG_CONFIG_HOME", (mRoot + "/config").c_str(), 1);
+    }
+    ~GameFolder() {
+        std::filesystem::current_path(mOldDir);
+        if (mOldConfig.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", mOldConfig.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all(mRoot, ignored);
+    }
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    std::string mRoot;
+
+private:
+    std::string mOldDir;
+    std::string mOldConfig;
+};
+
+/// One run of the program: Init, the loading work, and the main loop's passes on demand.
+class GameRun {
+public:
+    GameRun() {
+        auto owned = std::make_unique<HeadlessPlatform>();
+        mPlatform = owned.get();
+        mApp = std::make_unique<WinMintoryApp>(std::move(owned));
+    }
+    ~GameRun() { End(); }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    /// Init, then the loading thread's work (done here, so the run is deterministic), then the loop
+    /// until the loading completion has been handled.
+    bool Start() {
+        mApp->Init();
+        if (mApp->mShutdown)
+            return false;
+        mApp->mLoadingThreadStarted = true;
+        mApp->LoadingThreadProc();
+        mApp->mLoadingThreadCompleted = true;
+        mApp->mLastUpdateTime = mPlatform->TickCount();
+        Run(50);
+        return !mApp->mShutdown;
+    }
+
+    /// One pass of the main loop, as Start does it: window messages, then the due updates and a draw.
+    void Pass() {
+        WindowEvent event;
+        while (!mApp->mShutdown && mPlatform->PollEvent(event))
+            mApp->HandleWindowEvent(event);
+        mApp->ProcessDeferredMessages();
+        if (!mApp->mShutdown)
+            mApp->Process(true);
+    }
+    /// Passes until ms of virtual time went by (or the program shut down).
+    void Run(uint32_t ms) {
+        const uint32_t end = mPlatform->TickCount() + ms;
+        while (!mApp->mShutdown && int32_t(mPlatform->TickCount() - end) < 0)
+            Pass();
+    }
+    /// A left click at (x, y) through the window messages.
+    void Click(int x, int y) {
+        mPlatform->SetCursorPosition(x, y);
+        mPlatform->PushEvent({WindowEventKind::MouseMove, 0, x, y});
+        mPlatform->PushEvent({WindowEventKind::LeftDown, 1, x, y});
+        Pass();
+        mPlatform->PushEvent({WindowEventKind::LeftUp, 0, x, y});
+        Pass();
+    }
+    /// Clicks the centre of a widget.
+    void ClickWidget(Widget* widget) { Click(widget->mX + widget->mWidth / 2, widget->mY + widget->mHeight / 2); }
+
+    /// Clicks the biggest collectable group of the board; false when there is none.
+    bool ClickBiggestGroup() {
+        Board* board = mApp->mBoard;
+        if (board == nullptr)
+            return false;
+        const Piece* best = nullptr;
+        for (const auto& row : board->mGrid)
+            for (const auto& p : row)
+                if (p && !p->mSpecial && p->mGroupSize >= board->mMinGroup && p->mY >= 4 &&
+                    (best == nullptr || p->mGroupSize > best->mGroupSize))
+                    best = p.get();
+        if (best == nullptr)
+            return false;
+        Click(board->mX + int(best->mX) + 14, board->mY + int(best->mY) + 14);
+        return true;
+    }
+
+    /// Plays (a click every clickEvery ms) until done says stop or maxMs of virtual time passed.
+    template <class Done> bool PlayUntil(Done done, uint32_t maxMs, uint32_t clickEvery = 150) {
+        const uint32_t end = mPlatform->TickCount() + maxMs;
+        while (!mApp->mShutdown && int32_t(mPlatform->TickCount() - end) < 0) {
+            if (done())
+                return true;
+            Board* board = mApp->mBoard;
+            if (board != nullptr && board->mState == Board::STATE_PLAYING && board->mPauseCount == 0)
+                ClickBiggestGroup();
+            Run(clickEvery);
+        }
+        return done();
+    }
+
+    /// Writes the last presented frame as a PNG; false when there is none or writing failed.
+    bool Screenshot(const std::string& path) const {
+        const std::vector<uint32_t>& frame = mPlatform->GetLastFrame();
+        const int w = mPlatform->GetLastFrameWidth();
+        const int h = mPlatform->GetLastFrameHeight();
+        if (frame.empty() || w <= 0 || h <= 0)
+            return false;
+        std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
+        for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
+            rgb[i * 3] = uint8_t(frame[i] >> 16);
+            rgb[i * 3 + 1] = uint8_t(frame[i] >> 8);
+            rgb[i * 3 + 2] = uint8_t(frame[i]);
+        }
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = png_uint_32(w);
+        image.height = png_uint_32(h);
+        image.format = PNG_FORMAT_RGB;
+        return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), w * 3, nullptr) != 0;
+    }
+
+    /// Shutdown and the destructor, as the program's entry ends.
+    void End() {
+        if (!mApp)
+            return;
+        mApp->Shutdown();
+        mApp.reset();
+    }
+
+    HeadlessPlatform* mPlatform = nullptr;
+    std::unique_ptr<WinMintoryApp> mApp;
+};
+
+} // namespace Lumo::test

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "GameHarness.h"
+#include "graphics/MemoryImage.h"
+#include "platform/SettingsStore.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/Dialog.h"
+
+namespace Lumo::test {
+namespace {
+
+SettingsStore GameSettings() {
+    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\Quillon\\Mintory"));
+    store.Load();
+    return store;
+}
+
+TEST(WinMintoryApp, IdentityAndWindowTitle) {
+    WinMintoryApp app(std::make_unique<HeadlessPlatform>());
+    EXPECT_EQ(app.mProdName, "Mintory");
+    EXPECT_EQ(app.mRegKey, "Quillon\\Mintory");
+    ASSERT_FALSE(app.mProductVersion.empty());
+    EXPECT_EQ(app.mTitle, "Mintory Deluxe " + app.mProductVersion);
+    EXPECT_EQ(app.mGameType, 0);
+    EXPECT_EQ(app.mSkillLevel, 1);
+}
+
+TEST(WinMintoryApp, GameValuesRoundTripThroughTheSettings) {
+    GameFolder folder;
+    {
+        WinMintoryApp app(std::make_unique<HeadlessPlatform>());
+        app.mGameType = 2;
+        app.mSkillLevel = 3;
+        app.mLastScoreName = "Penny";
+        app.mDontShowHelp = {false, true, false};
+        app.WriteToRegistry();
+    }
+    SettingsStore store = GameSettings();
+    EXPECT_EQ(store.ReadDword("GameType"), 2u);
+    EXPECT_EQ(store.ReadDword("DontShowHelp1"), 1u);
+    EXPECT_EQ(store.ReadString("LastScoreName"), "Penny");
+    EXPECT_EQ(store.ReadDword("MusicVolume"), 85u); // the framework's values are written too
+    store.WriteString("ReferId", std::string(300, 'r'));
+    store.WriteDword("NoQuillonLink", 5);
+    ASSERT_TRUE(store.Save());
+
+    WinMintoryApp app(std::make_unique<HeadlessPlatform>());
+    app.ReadFromRegistry();
+    EXPECT_EQ(app.mGameType, 2);
+    EXPECT_EQ(app.mSkillLevel, 3);
+    EXPECT_EQ(app.mLastScoreName, "Penny");
+    EXPECT_TRUE(app.mDontShowHelp[1]);
+    EXPECT_FALSE(app.mDontShowHelp[0]);
+    EXPECT_EQ(app.mReferId.size(), 255u);
+    EXPECT_TRUE(app.mNoQuillonLink);
+}
+
+TEST(WinMintoryApp, UnknownModeOrSkillInTheSettingsKeepsTheDefaults) {
+    GameFolder folder;
+    SettingsStore store = GameSettings();
+    store.WriteDword("GameType", 7);
+    store.WriteDword("SkillLevel", 0);
+    ASSERT_TRUE(store.Save());
+    WinMintoryApp app(std::make_unique<HeadlessPlatform>());
+    app.ReadFromRegistry();
+    EXPECT_EQ(app.mGameType, 0);
+    EXPECT_EQ(app.mSkillLevel, 1);
+}
+
+TEST(WinMintoryApp, EmptyLastScoreNameIsNotWritten) {
+    GameFolder folder;
+    WinMintoryApp app(std::make_unique<HeadlessPlatform>());
+    app.WriteToRegistry();
+    EXPECT_FALSE(GameSettings().ReadString("LastScoreName").has_value());
+}
+
+TEST(WinMintoryApp, MissingImageEndsStartUpWithItsName) {
+    GameFolder folder;
+    // The images folder without "titleback".
+    std::filesystem::remove("images");
+    std::filesystem::create_directory("images");
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(LUMO_GAME_DIR) + "/images"))
+        if (entry.path().stem() != "titleback")
+            std::filesystem::create_symlink(entry.path(), "images" / entry.path().filename());
+    GameRun run;
+    EXPECT_FALSE(run.Start());
+    const auto& boxes = run.mPlatform->GetMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].mCaption, "FATAL ERROR");
+    EXPECT_EQ(boxes[0].mText, "Failed to load images\\titleback");
+    EXPECT_TRUE(run.mApp->mLoadingFailed);
+    EXPECT_EQ(run.mApp->mImages[5], nullptr); // nothing after the failure is tried
+}
+
+/// A loaded game, shared by the flow tests (loading takes a while).
+class GameFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mFolder = std::make_unique<GameFolder>();
+        mRun = std::make_unique<GameRun>();
+        ASSERT_TRUE(mRun->Start());
+    }
+    void TearDown() override {
+        mRun.reset();
+        mFolder.reset();
+    }
+    WinMintoryApp& App() { return *mRun->mApp; }
+
+    std::unique_ptr<GameFolder> mFolder;
+    std::unique_ptr<GameRun> mRun;
+};
+
+TEST_F(GameFlow, ResourcesAndScreensAfterLoading) {
+    WinMintoryApp& app = App();
+    EXPECT_EQ(app.mCompletedLoadingThreadTasks, 72);
+    EXPECT_EQ(app.mNumLoadingThreadTasks, 72);
+    for (int i = 0; i < WinMintoryApp::kNumImages; ++i)
+        EXPECT_EQ(app.GetGameImage(i) != nullptr, i != 13 && i != 65 && i != 66) << i;
+    for (int cursor = 0; cursor < LumoApp::NUM_CURSORS; ++cursor)
+        EXPECT_EQ(app.mCursorImages[cursor], app.GetGameImage(cursor));
+    // Countdown sizes: a cell of "countdown" is 120 wide; step 0 scales by 8/9: (int)(120 * 8 / 9) = 106,
+    // odd-ised to 107, and the picture keeps the cell's size.
+    ASSERT_NE(app.mCountdownImages[7][2], nullptr);
+    EXPECT_EQ(app.mCountdownImages[0][0]->GetWidth(), app.GetGameImage(40)->GetWidth());
+    EXPECT_EQ(app.mCheckboxImages[1]->GetWidth(), 22);
+    EXPECT_EQ(app.mSelectorStripImage->GetWidth(), 455);
+    EXPECT_EQ(app.mBillImages[3]->GetWidth(), int(app.GetGameImage(57)->GetWidth() * 0.6));
+    EXPECT_EQ(app.mHostFaceImages[5]->GetHeight(), app.GetGameImage(55)->GetHeight());
+    // The side buttons sit over the board, so they can be clicked.
+    ASSERT_EQ(app.mSideButtons.size(), 3u);
+    EXPECT_EQ(app.mWidgetManager->GetWidgetAt(84, 458), static_cast<Widget*>(app.mSideButtons[2]));
+}
+
+TEST_F(GameFlow, DialogsAreMadeAndPlacedAlike) {
+    WinMintoryApp& app = App();
+    app.ConfirmNewGame();
+    Dialog* dialog = app.GetDialog(WinMintoryApp::DIALOG_NEW_GAME);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mDialogHeader, "New Game");
+    EXPECT_EQ(dialog->mX, 206);
+    EXPECT_EQ(dialog->mY, 42);
+    EXPECT_EQ(dialog->mWidth, 348);
+    EXPECT_EQ(dialog->mHeight, dialog->GetPreferredHeight(348));
+    EXPECT_EQ(dialog->GetColor(1), Color(0, 255, 0));
+    EXPECT_EQ(dialog->mComponentImage, app.GetGameImage(29));
+    // A modal dialog pauses the board; closing the last one gives the board the focus again.
+    EXPECT_GT(app.mBoard->mPauseCount, 0);
+    app.ButtonDepress(3000 + WinMintoryApp::DIALOG_NEW_GAME);
+    EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_NEW_GAME), nullptr);
+    EXPECT_EQ(app.mBoard->mPauseCount, 0);
+    EXPECT_TRUE(app.mBoard->mHasFocus);
+}
+
+TEST_F(GameFlow, ContinueAnswers) {
+    WinMintoryApp& app = App();
+    ASSERT_TRUE(app.mBoard->SaveGame());
+    app.AskContinueGame();
+    ASSERT_NE(app.GetDialog(WinMintoryApp::DIALOG_CONTINUE), nullptr);
+    // No (3005): the saved game is gone, so the question is not asked again.
+    app.ButtonDepress(3005);
+    EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_CONTINUE), nullptr);
+    EXPECT_FALSE(Board::SavedGameExists());
+    app.AskContinueGame();
+    EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_CONTINUE), nullptr);
+
+    // Yes (2005): a new board with the saved position, and the file deleted.
+    app.mBoard->mScore = 4321;
+    ASSERT_TRUE(app.mBoard->SaveGame());
+    app.AskContinueGame();
+    Board* before = app.mBoard;
+    app.ButtonDepress(2005);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_NE(app.mBoard, before);
+    EXPECT_EQ(app.mBoard->mScore, 4321);
+    EXPECT_FALSE(Board::SavedGameExists());
+}
+
+TEST_F(GameFlow, QuitMentionsTheSavedGameOnlyWithAGameInProgress) {
+    WinMintoryApp& app = App();
+    mRun->PlayUntil([&] { return app.mBoard->IsGameInProgress(); }, 20000);
+    ASSERT_TRUE(app.mBoard->IsGameInProgress());
+    app.ConfirmQuit();
+    EXPECT_NE(app.GetDialog(WinMintoryApp::DIALOG_QUIT)->mDialogLines.find("\n\nYour current game in progress"),
+              std::string::npos);
+    app.KillDialog(WinMintoryApp::DIALOG_QUIT);
+    app.RemoveBoard();
+    app.ConfirmQuit();
+    EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_QUIT)->mDialogLines, "Are you sure you want to\nquit the game?");
+    // Without a board New Game starts one at once.
+    app.KillDialog(WinMintoryApp::DIALOG_QUIT);
+    app.ConfirmNewGame();
+    EXPECT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_NEW_GAME), nullptr);
+}
+
+TEST_F(GameFlow, ExitSavesAGameInProgressAndMarksACleanExit) {
+    WinMintoryApp& app = App();
+    mRun->PlayUntil([&] { return app.mBoard->IsGameInProgress(); }, 20000);
+    EXPECT_EQ(GameSettings().ReadDword("InProgress"), 1u);
+    mRun->End();
+    EXPECT_TRUE(Board::SavedGameExists());
+    EXPECT_EQ(GameSettings().ReadDword("InProgress"), 0u);
+}
+
+} // namespace
+} // namespace Lumo::test
