@@ -174,7 +174,11 @@ Surface* DDImage::GetSurface() {
     return mSurface.get();
 }
 
-bool DDImage::Restore() { return !IsOpaque() || mDDInterface == nullptr || !mDDInterface->mInitialized || GetSurface() != nullptr; }
+bool DDImage::Restore() {
+    if (mDDInterface == nullptr || !mDDInterface->mInitialized || !IsOpaque())
+        return true;
+    return GetSurface() != nullptr;
+}
 
 bool DDImage::GenerateSurface() {
     if (mSurface)

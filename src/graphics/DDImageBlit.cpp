@@ -515,7 +515,8 @@ void DDImage::BlitRotated(Image* src, int x, int y, const Rect& srcRect, const C
         return;
     }
     Surface* surface = mSurface.get();
-    Rect dest = Rect(x, y, srcRect.mWidth, srcRect.mHeight).Intersection(Rect(0, 0, surface->GetWidth(), surface->GetHeight()));
+    Rect bounds(0, 0, surface->GetWidth(), surface->GetHeight());
+    Rect dest = Rect(x, y, srcRect.mWidth, srcRect.mHeight).Intersection(bounds);
     const uint32_t* pixels = source->GetPixels();
     SurfaceLock lock(surface);
     if (!lock.Ok() || dest.mWidth <= 0 || dest.mHeight <= 0)

@@ -64,7 +64,8 @@ struct Palette {
         if (!in.Bytes(rgb, size_t(entries) * 3))
             return false;
         for (int i = 0; i < entries; ++i)
-            mWords[size_t(i)] = 0xFF000000u | uint32_t(rgb[3 * i + 2]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i];
+            mWords[size_t(i)] =
+                0xFF000000u | uint32_t(rgb[3 * i + 2]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i];
         return true;
     }
 };

@@ -11,7 +11,8 @@ constexpr int kMaxSide = 16384;
 }
 
 std::unique_ptr<Surface> Surface::Create(int width, int height, const PixelFormat& format) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || (format.mBits != 16 && format.mBits != 32))
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        (format.mBits != 16 && format.mBits != 32))
         return nullptr;
     return std::unique_ptr<Surface>(new Surface(width, height, format));
 }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint32_t Word(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return a << 24 | b << 16 | g << 8 | r; }
 
-/// A display of 8 by 4 pixels... the game area comes from the application; without one it is 640 by 480.
+/// A display in the given format (640 by 480: without an application the game area keeps its default).
 struct Display {
     DDInterface dd{nullptr};
     explicit Display(const PixelFormat& format) { EXPECT_EQ(dd.Init(nullptr, true, format), DDInterface::RESULT_OK); }
