@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Cursors are drawn with their hotspot at the image centre (16, 16).
+// Cursors are drawn with their hotspot at the image centre (20, 20).
 void CursorOutline(cairo_t* cr, Rgb fill) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
@@ -26,23 +26,31 @@ void CursorOutline(cairo_t* cr, Rgb fill) {
     cairo_fill(cr);
 }
 
+// A gloved hand; pointing: the index finger's tip at (20, 20); grabbing: a fist around the centre.
 void HandShape(cairo_t* cr, bool grabbing) {
-    // Palm and fingers, pointing finger tip at (16, 16) unless grabbing (then the palm centre).
-    if (!grabbing) {
-        RoundedRect(cr, 14, 15, 5, 11, 2.5);
-    }
-    const double top = grabbing ? 19 : 22;
-    for (int f = 0; f < 3; ++f) {
-        RoundedRect(cr, 19 + f * 3.6, top - (grabbing ? 0 : 1), 4, 8, 2);
-    }
-    RoundedRect(cr, 14, top + 3, 14, 10, 4);
+    cairo_new_path(cr);
     if (grabbing) {
-        RoundedRect(cr, 13.5, 18.5, 5, 7, 2.5);
+        for (int f = 0; f < 4; ++f) {
+            RoundedRect(cr, 12 + f * 4.6, 14, 5, 9, 2.5);
+        }
+        RoundedRect(cr, 11.5, 18, 19, 12, 5);
+        cairo_move_to(cr, 12.5, 22);
+        cairo_line_to(cr, 7.5, 17);
+        cairo_line_to(cr, 10.5, 15.5);
+        cairo_line_to(cr, 15.5, 20);
+        cairo_close_path(cr);
+        return;
     }
-    cairo_move_to(cr, 14, top + 8);
-    cairo_line_to(cr, 10, top + 4);
-    cairo_line_to(cr, 12, top + 2);
-    cairo_line_to(cr, 15, top + 4);
+    RoundedRect(cr, 17.5, 19.5, 6, 16, 3);
+    for (int f = 0; f < 3; ++f) {
+        RoundedRect(cr, 23 + f * 4.5, 28, 5, 8, 2.5);
+    }
+    RoundedRect(cr, 17.5, 31, 19, 9, 4);
+    cairo_move_to(cr, 18.5, 36);
+    cairo_line_to(cr, 13, 30);
+    cairo_line_to(cr, 15.5, 28.5);
+    cairo_line_to(cr, 20.5, 33);
+    cairo_close_path(cr);
 }
 
 }  // namespace
@@ -50,13 +58,13 @@ void HandShape(cairo_t* cr, bool grabbing) {
 Canvas CursorPointer() {
     Canvas canvas = NewCanvas("cursor_pointer");
     cairo_t* cr = canvas.Cr();
-    cairo_move_to(cr, 16, 16);
-    cairo_line_to(cr, 16, 31);
-    cairo_line_to(cr, 19.5, 27.5);
-    cairo_line_to(cr, 22.5, 31.5);
-    cairo_line_to(cr, 25, 30);
-    cairo_line_to(cr, 22.5, 26.5);
-    cairo_line_to(cr, 27, 26);
+    cairo_move_to(cr, 20, 20);
+    cairo_line_to(cr, 20, 38);
+    cairo_line_to(cr, 24.2, 33.8);
+    cairo_line_to(cr, 27.8, 38.6);
+    cairo_line_to(cr, 30.8, 36.8);
+    cairo_line_to(cr, 27.8, 32.6);
+    cairo_line_to(cr, 33.2, 32);
     cairo_close_path(cr);
     CursorOutline(cr, kGoldLight);
     return canvas;
@@ -73,7 +81,6 @@ Canvas CursorHand() {
 Canvas CursorDragging() {
     Canvas canvas = NewCanvas("cursor_dragging");
     cairo_t* cr = canvas.Cr();
-    cairo_translate(cr, 0, -6);
     HandShape(cr, true);
     CursorOutline(cr, Hex(0xFFF3DA));
     return canvas;
@@ -82,12 +89,12 @@ Canvas CursorDragging() {
 Canvas CursorText() {
     Canvas canvas = NewCanvas("cursor_text");
     cairo_t* cr = canvas.Cr();
-    cairo_move_to(cr, 12, 6);
-    cairo_line_to(cr, 20, 6);
-    cairo_move_to(cr, 16, 6);
-    cairo_line_to(cr, 16, 26);
-    cairo_move_to(cr, 12, 26);
-    cairo_line_to(cr, 20, 26);
+    cairo_move_to(cr, 15, 8);
+    cairo_line_to(cr, 25, 8);
+    cairo_move_to(cr, 20, 8);
+    cairo_line_to(cr, 20, 32);
+    cairo_move_to(cr, 15, 32);
+    cairo_line_to(cr, 25, 32);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_source_rgb(cr, 0.05, 0.05, 0.02);
     cairo_set_line_width(cr, 4);

@@ -39,10 +39,10 @@ constexpr int kHostHeight = 136;
 
 // clang-format off
 constexpr std::array<ImageSpec, 68> kImages = {{
-    {0,  "cursor_pointer", Format::Png,       32, 32, 32, 32},
-    {1,  "cursor_hand",    Format::Png,       32, 32, 32, 32},
-    {2,  "cursor_dragging",Format::Png,       32, 32, 32, 32},
-    {3,  "cursor_text",    Format::Png,       32, 32, 32, 32},
+    {0,  "cursor_pointer", Format::Png,       40, 40, 40, 40},
+    {1,  "cursor_hand",    Format::Png,       40, 40, 40, 40},
+    {2,  "cursor_dragging",Format::Png,       40, 40, 40, 40},
+    {3,  "cursor_text",    Format::Png,       40, 40, 40, 40},
     {4,  "titleback",      Format::Jpeg,      640, 480, 640, 480},
     {5,  "barandlogo",     Format::JpegAlpha, 540, 120, 540, 120},
     {6,  "goldbar",        Format::Png,       343, 76, 343, 76},
