@@ -27,7 +27,7 @@ std::unique_ptr<Lumo::MemoryImage> Load(std::string_view name) {
     return std::unique_ptr<Lumo::MemoryImage>(Lumo::GetImage(kImagesDir + std::string(name)));
 }
 
-const ImageSpec& Spec(std::string_view name) {
+const ImageSpec& Entry(std::string_view name) {
     for (const ImageSpec& spec : kImages) {
         if (spec.name == name) {
             return spec;
@@ -78,7 +78,7 @@ class CellLayout : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(CellLayout, MatchesWhatTheScreensCut) {
     const Layout& l = GetParam();
-    const ImageSpec& spec = Spec(l.name);
+    const ImageSpec& spec = Entry(l.name);
     ASSERT_EQ(spec.name, l.name);
     EXPECT_EQ(spec.cellWidth, l.cellWidth);
     EXPECT_EQ(spec.cellHeight, l.cellHeight);
@@ -106,11 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageContent, CountdownAndMouthsAreStackedCells) {
-    const ImageSpec& countdown = Spec("countdown");
+    const ImageSpec& countdown = Entry("countdown");
     EXPECT_EQ(countdown.height % 3, 0);
     EXPECT_EQ(countdown.cellHeight, countdown.height / 3);
-    const ImageSpec& face = Spec("mrmoney");
-    const ImageSpec& mouths = Spec("mouths");
+    const ImageSpec& face = Entry("mrmoney");
+    const ImageSpec& mouths = Entry("mouths");
     EXPECT_EQ(mouths.width, face.width);
     EXPECT_EQ(mouths.height, 6 * face.height);
     // The host widget is 184 by 136; the face must fit it.
@@ -128,7 +128,7 @@ class RectangleCut : public ::testing::TestWithParam<Cut> {};
 
 TEST_P(RectangleCut, LiesInsideTheImage) {
     const Cut& c = GetParam();
-    const ImageSpec& spec = Spec(c.name);
+    const ImageSpec& spec = Entry(c.name);
     ASSERT_EQ(spec.name, c.name);
     EXPECT_GE(c.x, 0);
     EXPECT_GE(c.y, 0);
@@ -159,22 +159,22 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ImageContent, FullScreenPiecesFitTheLayout) {
-    EXPECT_EQ(Spec("titleback").width, 640);
-    EXPECT_EQ(Spec("titleback").height, 480);
+    EXPECT_EQ(Entry("titleback").width, 640);
+    EXPECT_EQ(Entry("titleback").height, 480);
     // The left bar reaches the playfield clip at x 175; the backdrop at (178, 4) covers it to its
     // right edge 175 + 409 = 584 and its bottom 4 + 467 = 471.
-    EXPECT_EQ(Spec("leftbar").height, 480);
-    EXPECT_GE(Spec("leftbar").width, 175);
-    EXPECT_GE(178 + Spec("backdrop").width, 584);
-    EXPECT_GE(4 + Spec("backdrop").height, 471);
+    EXPECT_EQ(Entry("leftbar").height, 480);
+    EXPECT_GE(Entry("leftbar").width, 175);
+    EXPECT_GE(178 + Entry("backdrop").width, 584);
+    EXPECT_GE(4 + Entry("backdrop").height, 471);
     // The right bars are drawn at the right edge and start where the playfield ends.
     for (const char* bar : {"rightbar1", "rightbar2"}) {
-        EXPECT_EQ(640 - Spec(bar).width, 584) << bar;
-        EXPECT_EQ(Spec(bar).height, 480) << bar;
+        EXPECT_EQ(640 - Entry(bar).width, 584) << bar;
+        EXPECT_EQ(Entry(bar).height, 480) << bar;
     }
     // The meter tube holds 64 coins of 6 pixels.
-    EXPECT_EQ(Spec("stack").height % 6, 0);
-    EXPECT_GE(Spec("stack").height / 6, 64);
+    EXPECT_EQ(Entry("stack").height % 6, 0);
+    EXPECT_GE(Entry("stack").height / 6, 64);
 }
 
 TEST(ImageContent, EveryLoaderPathIsUsed) {
