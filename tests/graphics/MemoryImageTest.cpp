@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 
 using namespace Lumo;
@@ -230,4 +231,27 @@ TEST(MemoryImageTest, StrayRectanglesNeverLeaveTheImage) {
     src.Create(4, 4);
     image.Blit(&src, -1, 1, Rect(-3, 0, 9, 9), Color::White, DrawMode::Normal);
     EXPECT_EQ(image.GetPixels()[4], MemoryImage::GUARD_WORD);
+}
+
+TEST(MemoryImageTest, ClippedStretchesStayInsideBothImages) {
+    MemoryImage src(nullptr);
+    std::vector<uint32_t> pixels(10 * 10, Word(200, 100, 50, 255));
+    src.SetPixels(pixels.data(), 10, 10);
+    // Clipping cuts the source at fractional positions, enlarging and reducing, smooth and nearest.
+    const Rect dests[] = {Rect(-7, -3, 30, 25), Rect(-3, -3, 5, 5), Rect(15, 18, 9, 4), Rect(0, 0, 1, 1)};
+    for (bool fast : {false, true})
+        for (const Rect& d : dests) {
+            MemoryImage dest(nullptr);
+            dest.Create(20, 20);
+            Graphics g(&dest);
+            g.SetFastStretch(fast);
+            g.DrawImage(&src, d, Rect(1, 1, 8, 8));
+            EXPECT_EQ(dest.GetPixels()[400], MemoryImage::GUARD_WORD);
+            Rect visible = d.Intersection(Rect(0, 0, 20, 20));
+            // A full-weight sample of an opaque source comes out (nearly: the reducing weights are truncated piece
+            // by piece, so a column may gather 256 of 257) opaque with red 200 -> 199.
+            uint32_t inside = dest.GetPixels()[(visible.mY + visible.mHeight / 2) * 20 + visible.mX + visible.mWidth / 2];
+            EXPECT_GE(inside >> 24, 254u);
+            EXPECT_NEAR(int(inside & 0xFF), 199, 1);
+        }
 }
