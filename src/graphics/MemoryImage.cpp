@@ -122,7 +122,7 @@ void MemoryImage::CheckTransparency() {
         mHasTransparent = false;
         mHasTranslucent = false;
         size_t count = PixelCount(mWidth, mHeight);
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < count && !(mHasTransparent && mHasTranslucent); ++i) {
             uint32_t a = mPixels[i] >> 24;
             if (a == 0)
                 mHasTransparent = true;
