@@ -121,6 +121,8 @@ public:
     bool PuzzleCellAccepted(int x, int y, int color) const;
     /// Restarts of the last GeneratePuzzle (0 for a normal layout).
     int mPuzzleRestarts = 0;
+    /// Group placements of the last GeneratePuzzle's final attempt.
+    int mPuzzlePasses = 0;
 
     // Scoring (BoardScoring.cpp)
     void AddPoints(int basePoints, int x, int y, bool fromGroup);

@@ -275,7 +275,8 @@ Board::MoveResult Board::UpdateFallingSpecial(Piece& p) {
         AddSparkle(2, x, p.mY + 20, 0, 0, 0.035);
     }
 
-    if (mState != STATE_PLAYING) {
+    // A bag or bomb that arrives while a bomb clears its colour still lands: the bomb is part of play.
+    if (mState != STATE_PLAYING && mState != STATE_BOMB) {
         return p.mY > kBoardHeight ? MOVE_DELETE : MOVE_KEEP;
     }
     int top = 0;

@@ -16,10 +16,10 @@ constexpr int kGroupMark = 1;
 
 void Board::GeneratePuzzle() {
     for (mPuzzleRestarts = 0;; ++mPuzzleRestarts) {
-        int passes = 0;
-        while (!PuzzleLayoutDone() && passes < kMaxPuzzlePasses) {
+        mPuzzlePasses = 0;
+        while (!PuzzleLayoutDone() && mPuzzlePasses < kMaxPuzzlePasses) {
             PlacePuzzleGroup();
-            ++passes;
+            ++mPuzzlePasses;
         }
         if (PuzzleLayoutDone() || mPuzzleRestarts >= kMaxPuzzleRestarts) {
             break;

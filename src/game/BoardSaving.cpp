@@ -335,7 +335,12 @@ template <class Archive> void Board::Transfer(Archive& ar) {
     ar.Flag(mPiecesFalling);
     ar.Int(mLevel, 0, 10000);
     ar.Int(mTallyDelay, -1000, 1000);
-    ar.Int(mPauseCount, 0, 100);
+    const int32_t pauseCount = ar.Int(mPauseCount, 0, 100);
+    if constexpr (!Archive::kWriting) {
+        if (pauseCount > 0 && state != STATE_PLAYING) {
+            ar.Reject(); // only a game in play pauses; anything else could never resume
+        }
+    }
     ar.Real(mPauseFade, 0, 1);
     ar.Int(mPauseScroll, 0, kMaxCounter);
     ar.Flag(mPauseText);

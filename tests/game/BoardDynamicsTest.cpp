@@ -156,6 +156,23 @@ TEST(BoardDynamics, BagLandingOnAFullColumnIsLost) {
     EXPECT_EQ(app.CountSample("baghit"), 0);
 }
 
+TEST(BoardDynamics, BagStillLandsWhileABombClearsItsColour) {
+    RecordingApp app;
+    auto board = MakeBoard(app, Board::ACTION, 2);
+    SetGrid(*board, {"01010101010101"});
+    board->mState = Board::STATE_BOMB;
+    board->mBombColor = 2; // no coin of it: the bomb idles
+    board->mBombIdle = 8;
+    board->DropBag(Piece::KIND_BAG);
+    board->mMoving.front()->mY = 300; // 80 pixels above its landing height: about 34 ticks
+    for (int tick = 0; tick < 60; ++tick) {
+        board->Update();
+    }
+    EXPECT_EQ(board->mState, Board::STATE_BOMB); // the idle bomb ends after 8 x 8 = 64 ticks
+    EXPECT_EQ(app.CountSample("baghit"), 1);
+    EXPECT_TRUE(board->mMoving.empty());
+}
+
 TEST(BoardDynamics, PuzzleEndsWhenNoPairIsLeft) {
     RecordingApp app;
     auto board = MakeBoard(app, Board::PUZZLE, 1);

@@ -170,6 +170,8 @@ TEST(BoardSaving, DamagedFilesAreRejectedAndLeaveTheBoardAsItWas) {
         {"negative moving count", [&](auto& b) { Poke<int32_t>(b, movingCount, -1); }},
         {"huge moving count", [&](auto& b) { Poke<int32_t>(b, movingCount, 1 << 30); }},
         {"moving piece in column 14", [&](auto& b) { Poke<int32_t>(b, movingCount + 4 + 40, 14); }},
+        // the pause count follows the rise delay, the pieces-falling byte, the level and the tally delay
+        {"paused outside play", [](auto& b) { Poke<int32_t>(b, 12, 2); Poke<int32_t>(b, b.size() - 106 + 13, 1); }},
     };
     for (const Case& c : cases) {
         auto board = MakeBoard(app, Board::STRATEGY, 2, 11);
