@@ -54,9 +54,7 @@ void SetFace(cairo_t* cr, const FaceStyle& style) {
 }
 
 // Lays out the glyph cells of the characters in rows of the atlas and returns the atlas size.
-// squareCells widens every cell to at least its height (the scaled score layers are stretched cell
-// by cell, and the graphics code's smooth stretch currently misreads cells taller than wide).
-void LayOut(BitmapFont& font, const FaceStyle& style, bool squareCells, int& atlasW, int& atlasH) {
+void LayOut(BitmapFont& font, const FaceStyle& style, int& atlasW, int& atlasH) {
     Canvas probe(8, 8);
     cairo_t* cr = probe.Cr();
     SetFace(cr, style);
@@ -74,7 +72,7 @@ void LayOut(BitmapFont& font, const FaceStyle& style, bool squareCells, int& atl
         cairo_text_extents(cr, text, &e);
         const int left = static_cast<int>(std::floor(std::min(0.0, e.x_bearing))) - pad;
         const int right = static_cast<int>(std::ceil(std::max(e.x_advance, e.x_bearing + e.width))) + pad;
-        const int w = squareCells ? std::max(right - left, cellH) : right - left;
+        const int w = right - left;
         if (x + w > atlasW) {
             x = 0;
             y += cellH;
@@ -147,7 +145,7 @@ BitmapFont TextFont(const std::string& name, const FaceStyle& style) {
     font.characters = PrintableCharacters();
     font.defaultPointSize = static_cast<int>(style.size);
     int w = 0, h = 0;
-    LayOut(font, style, false, w, h);
+    LayOut(font, style, w, h);
     font.imageFiles = {name + ".png", name + "_outline.png", name + "_rule.png", name + "_ruleoutline.png"};
     font.images.push_back(PaintAtlas(font, style, w, h, Look::WhiteFace, false));
     font.images.push_back(PaintAtlas(font, style, w, h, Look::WhiteFace, true));
@@ -196,7 +194,7 @@ BitmapFont ScoreFont() {
     font.defaultPointSize = 24;
     font.pointSize = 24;
     int w = 0, h = 0;
-    LayOut(font, style, true, w, h);
+    LayOut(font, style, w, h);
     font.imageFiles = {"scorefont.png", "scorefont_outline.png"};
     font.images.push_back(PaintAtlas(font, style, w, h, Look::GoldFace, false));
     font.images.push_back(PaintAtlas(font, style, w, h, Look::WhiteFace, true));
@@ -220,7 +218,7 @@ BitmapFont FloatFont() {
     font.characters = PrintableCharacters();
     font.defaultPointSize = 18;
     int w = 0, h = 0;
-    LayOut(font, style, false, w, h);
+    LayOut(font, style, w, h);
     font.imageFiles = {"floatfont.png"};
     font.images.push_back(PaintAtlas(font, style, w, h, Look::WhiteWithBakedOutline, false));
     FontLayerPlan shadow = Plan("Shadow", 0, 2, 2);
