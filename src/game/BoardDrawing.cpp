@@ -356,8 +356,9 @@ void Board::UpdateWavyBanner(Image* banner) {
     const uint32_t* in = source->GetPixels();
     uint32_t* out = mDrawCache.mWavyBanner->GetPixels();
     // Each row slides sideways by up to two pixels, the wave travelling down the banner.
+    const double phase = mUpdateCnt * 0.06;
     for (int y = 0; y < h; ++y) {
-        const int shift = int(std::lround(2 * std::sin(mBannerWave + y * 0.2)));
+        const int shift = int(std::lround(2 * std::sin(phase - y * 0.2)));
         for (int x = 0; x < w; ++x) {
             const int sx = x - shift;
             out[size_t(y) * size_t(w) + size_t(x)] = sx >= 0 && sx < w ? in[size_t(y) * size_t(w) + size_t(sx)] : 0;
