@@ -255,3 +255,17 @@ TEST(MemoryImageTest, ClippedStretchesStayInsideBothImages) {
             EXPECT_NEAR(int(inside & 0xFF), 199, 1);
         }
 }
+
+TEST(MemoryImageTest, SmoothStretchOfATallSourceKeepsEveryRow) {
+    MemoryImage src(nullptr);
+    std::vector<uint32_t> column(6, Word(60, 0, 0, 255));
+    src.SetPixels(column.data(), 1, 6);
+    MemoryImage dest(nullptr);
+    dest.Create(1, 3);
+    dest.StretchBlit(&src, Rect(0, 0, 1, 3), FRect(0, 0, 1, 6), Color::White, DrawMode::Normal, false);
+    // Horizontal 1 -> 1: 257 into cell 1. Vertical 6 -> 3, scale 0.5, offset 1: rows cover 1..1.5, 1.5..2, 2..2.5,
+    // ...: each destination row gathers 128 + 128 = 256. Red 60*257*256 >> 16 = 60, alpha 255*257*256 >> 16 = 255;
+    // composed on zero (w 255): red 60*255/256 = 59.
+    for (int y = 0; y < 3; ++y)
+        EXPECT_EQ(dest.GetPixels()[y], Word(59, 0, 0, 255)) << y;
+}
