@@ -128,6 +128,9 @@ public:
 
     /// The images the board draws with; null entries for images not loaded.
     Image* GetGameImage(int index) const;
+    /// A copy of a memory image with each colour channel c raised to min(255, c * 280 / 255 + 48),
+    /// alpha kept: the look of highlighted coins. Null when src has no pixels in memory.
+    static MemoryImage* MakeBrightImage(Image* src);
     /// The song of a game type: 0 the main game music, 1 the level end, 2 the pause music.
     static int SongFor(int gameType, int use);
     /// The order that song starts from.

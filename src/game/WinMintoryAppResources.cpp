@@ -139,14 +139,13 @@ void WinMintoryApp::CreateFonts() {
     mFloatFont = new ImageFont(this, NativePath("data\\floatfont.txt"));
 }
 
-void WinMintoryApp::MakeBrightCoins() {
-    Image* coins = mImages[IMAGE_COINS];
-    const uint32_t* source = PixelsOf(coins);
+MemoryImage* WinMintoryApp::MakeBrightImage(Image* src) {
+    const uint32_t* source = PixelsOf(src);
     if (source == nullptr)
-        return;
-    mBrightCoinsImage = NewImage(coins->GetWidth(), coins->GetHeight());
-    uint32_t* dest = mBrightCoinsImage->GetPixels();
-    const size_t count = size_t(coins->GetWidth()) * size_t(coins->GetHeight());
+        return nullptr;
+    MemoryImage* bright = NewImage(src->GetWidth(), src->GetHeight());
+    uint32_t* dest = bright->GetPixels();
+    const size_t count = size_t(src->GetWidth()) * size_t(src->GetHeight());
     for (size_t i = 0; i < count; ++i) {
         uint32_t pixel = source[i];
         uint32_t out = pixel & 0xFF000000u;
@@ -156,8 +155,11 @@ void WinMintoryApp::MakeBrightCoins() {
         }
         dest[i] = out;
     }
-    mBrightCoinsImage->PixelsChanged();
+    bright->PixelsChanged();
+    return bright;
 }
+
+void WinMintoryApp::MakeBrightCoins() { mBrightCoinsImage = MakeBrightImage(mImages[IMAGE_COINS]); }
 
 void WinMintoryApp::LoadingThreadProc() {
     mNumLoadingThreadTasks = kLoadingTasks;

@@ -29,6 +29,20 @@ TEST(WinMintoryApp, IdentityAndWindowTitle) {
     EXPECT_EQ(app.mSkillLevel, 1);
 }
 
+TEST(WinMintoryApp, BrightCoinsRaiseEveryChannel) {
+    MemoryImage coins(nullptr);
+    coins.Create(2, 1);
+    coins.GetPixels()[0] = 0x80FF6400u; // alpha 0x80, blue 255, green 100, red 0
+    coins.GetPixels()[1] = 0xFF010203u;
+    std::unique_ptr<MemoryImage> bright(WinMintoryApp::MakeBrightImage(&coins));
+    ASSERT_NE(bright, nullptr);
+    // red 0 -> 0 + 48 = 48 (0x30); green 100 -> 28000 / 255 = 109, + 48 = 157 (0x9D);
+    // blue 255 -> 280 + 48 = 328, capped at 255; alpha kept.
+    EXPECT_EQ(bright->GetPixels()[0], 0x80FF9D30u);
+    // 3 -> 840 / 255 = 3, + 48 = 51 (0x33); 2 -> 2 + 48 = 50 (0x32); 1 -> 1 + 48 = 49 (0x31).
+    EXPECT_EQ(bright->GetPixels()[1], 0xFF313233u);
+}
+
 TEST(WinMintoryApp, GameValuesRoundTripThroughTheSettings) {
     GameFolder folder;
     {
