@@ -7,6 +7,7 @@
 #include "GameHarness.h"
 #include "graphics/MemoryImage.h"
 #include "platform/SettingsStore.h"
+#include "sound/MusicInterface.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
 
@@ -209,6 +210,27 @@ TEST_F(GameFlow, QuitMentionsTheSavedGameOnlyWithAGameInProgress) {
     app.ConfirmNewGame();
     EXPECT_NE(app.mBoard, nullptr);
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_NEW_GAME), nullptr);
+}
+
+TEST_F(GameFlow, EachGameStatePlaysItsSong) {
+    WinMintoryApp& app = App();
+    MusicInterface& music = *app.mMusicInterface;
+    mRun->Run(3000); // the title song has faded out by now
+    EXPECT_TRUE(music.IsPlaying(3)); // Action's game music
+    EXPECT_FALSE(music.IsPlaying(11));
+    app.PlayPausedMusic(0);
+    EXPECT_TRUE(music.IsPlaying(5));
+    app.PlayGameMusic(0); // leaving the pause: the pause song fades out and stops
+    mRun->Run(2000);
+    EXPECT_FALSE(music.IsPlaying(5));
+    EXPECT_TRUE(music.IsPlaying(3));
+    app.PlayLevelEndMusic(0);
+    EXPECT_TRUE(music.IsPlaying(4));
+    EXPECT_TRUE(music.IsPlaying(3)); // held silent, to be faded in again
+    app.PlayGameOverMusic(0);
+    mRun->Run(1000);
+    EXPECT_TRUE(music.IsPlaying(9));
+    EXPECT_FALSE(music.IsPlaying(3));
 }
 
 TEST_F(GameFlow, ExitSavesAGameInProgressAndMarksACleanExit) {
