@@ -28,9 +28,9 @@ std::unique_ptr<Lumo::MemoryImage> Load(std::string_view name) {
 }
 
 const ImageSpec& Entry(std::string_view name) {
-    for (const ImageSpec& spec : kImages) {
-        if (spec.name == name) {
-            return spec;
+    for (const ImageSpec& item : kImages) {
+        if (item.name == name) {
+            return item;
         }
     }
     static const ImageSpec none{-1, "", Format::Png, 0, 0, 0, 0};
@@ -41,8 +41,8 @@ uint32_t Alpha(Lumo::MemoryImage& image, int x, int y) { return image.GetPixels(
 
 TEST(ImageContent, TableHasEveryIdExceptTheThreeUnusedOnes) {
     std::map<int, std::string_view> byId;
-    for (const ImageSpec& spec : kImages) {
-        EXPECT_TRUE(byId.emplace(spec.id, spec.name).second) << "id " << spec.id << " twice";
+    for (const ImageSpec& item : kImages) {
+        EXPECT_TRUE(byId.emplace(item.id, item.name).second) << "id " << item.id << " twice";
     }
     for (int id = 0; id < Mintory::Art::kImageCount; ++id) {
         const bool unused = id == 13 || id == 65 || id == 66;
@@ -54,16 +54,16 @@ TEST(ImageContent, TableHasEveryIdExceptTheThreeUnusedOnes) {
 }
 
 TEST(ImageContent, EveryImageLoadsWithItsManifestSizeAndWholeCells) {
-    for (const ImageSpec& spec : kImages) {
-        SCOPED_TRACE(std::string(spec.name));
-        auto image = Load(spec.name);
+    for (const ImageSpec& item : kImages) {
+        SCOPED_TRACE(std::string(item.name));
+        auto image = Load(item.name);
         ASSERT_NE(image, nullptr);
-        EXPECT_EQ(image->GetWidth(), spec.width);
-        EXPECT_EQ(image->GetHeight(), spec.height);
-        ASSERT_GT(spec.cellWidth, 0);
-        ASSERT_GT(spec.cellHeight, 0);
-        EXPECT_EQ(spec.width % spec.cellWidth, 0);
-        EXPECT_EQ(spec.height % spec.cellHeight, 0);
+        EXPECT_EQ(image->GetWidth(), item.width);
+        EXPECT_EQ(image->GetHeight(), item.height);
+        ASSERT_GT(item.cellWidth, 0);
+        ASSERT_GT(item.cellHeight, 0);
+        EXPECT_EQ(item.width % item.cellWidth, 0);
+        EXPECT_EQ(item.height % item.cellHeight, 0);
     }
 }
 
@@ -78,15 +78,15 @@ class CellLayout : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(CellLayout, MatchesWhatTheScreensCut) {
     const Layout& l = GetParam();
-    const ImageSpec& spec = Entry(l.name);
-    ASSERT_EQ(spec.name, l.name);
-    EXPECT_EQ(spec.cellWidth, l.cellWidth);
-    EXPECT_EQ(spec.cellHeight, l.cellHeight);
+    const ImageSpec& item = Entry(l.name);
+    ASSERT_EQ(item.name, l.name);
+    EXPECT_EQ(item.cellWidth, l.cellWidth);
+    EXPECT_EQ(item.cellHeight, l.cellHeight);
     if (l.across > 0) {
-        EXPECT_EQ(spec.width, l.across * l.cellWidth);
+        EXPECT_EQ(item.width, l.across * l.cellWidth);
     }
     if (l.down > 0) {
-        EXPECT_EQ(spec.height, l.down * l.cellHeight);
+        EXPECT_EQ(item.height, l.down * l.cellHeight);
     }
 }
 
@@ -128,12 +128,12 @@ class RectangleCut : public ::testing::TestWithParam<Cut> {};
 
 TEST_P(RectangleCut, LiesInsideTheImage) {
     const Cut& c = GetParam();
-    const ImageSpec& spec = Entry(c.name);
-    ASSERT_EQ(spec.name, c.name);
+    const ImageSpec& item = Entry(c.name);
+    ASSERT_EQ(item.name, c.name);
     EXPECT_GE(c.x, 0);
     EXPECT_GE(c.y, 0);
-    EXPECT_LE(c.x + c.w, spec.width);
-    EXPECT_LE(c.y + c.h, spec.height);
+    EXPECT_LE(c.x + c.w, item.width);
+    EXPECT_LE(c.y + c.h, item.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,10 +179,10 @@ TEST(ImageContent, FullScreenPiecesFitTheLayout) {
 
 TEST(ImageContent, EveryLoaderPathIsUsed) {
     std::map<Format, int> counts;
-    for (const ImageSpec& spec : kImages) {
-        ++counts[spec.format];
-        const std::string stem = kImagesDir + std::string(spec.name);
-        switch (spec.format) {
+    for (const ImageSpec& item : kImages) {
+        ++counts[item.format];
+        const std::string stem = kImagesDir + std::string(item.name);
+        switch (item.format) {
         case Format::Png:
             EXPECT_TRUE(std::filesystem::exists(stem + ".png")) << stem;
             break;
@@ -191,7 +191,7 @@ TEST(ImageContent, EveryLoaderPathIsUsed) {
             break;
         case Format::JpegAlpha:
             EXPECT_TRUE(std::filesystem::exists(stem + ".jpg")) << stem;
-            EXPECT_TRUE(std::filesystem::exists(kImagesDir + "_" + std::string(spec.name) + ".png")) << stem;
+            EXPECT_TRUE(std::filesystem::exists(kImagesDir + "_" + std::string(item.name) + ".png")) << stem;
             break;
         case Format::Gif:
             EXPECT_TRUE(std::filesystem::exists(stem + ".gif")) << stem;
@@ -205,12 +205,12 @@ TEST(ImageContent, EveryLoaderPathIsUsed) {
 }
 
 TEST(ImageContent, JpegWithAlphaImageGetsItsTransparency) {
-    for (const ImageSpec& spec : kImages) {
-        if (spec.format != Format::JpegAlpha) {
+    for (const ImageSpec& item : kImages) {
+        if (item.format != Format::JpegAlpha) {
             continue;
         }
-        SCOPED_TRACE(std::string(spec.name));
-        auto image = Load(spec.name);
+        SCOPED_TRACE(std::string(item.name));
+        auto image = Load(item.name);
         ASSERT_NE(image, nullptr);
         int clear = 0;
         int solid = 0;

@@ -76,9 +76,9 @@ const std::vector<ArtEntry>& ArtTable() {
 }
 
 Canvas NewCanvas(std::string_view name) {
-    for (const ImageSpec& spec : kImages) {
-        if (spec.name == name) {
-            return Canvas(spec.width, spec.height);
+    for (const ImageSpec& item : kImages) {
+        if (item.name == name) {
+            return Canvas(item.width, item.height);
         }
     }
     return Canvas(1, 1);

@@ -38,23 +38,23 @@ const char* FormatName(Format f) {
 
 // A tall single-column strip of cells is folded into several columns so that it stays readable.
 Canvas Arrange(const PaintedImage& image) {
-    const ImageSpec& spec = *image.spec;
+    const ImageSpec& item = *image.item;
     Canvas source = Canvas::FromPixels(image.pixels);
-    if (spec.height <= kMaxTall || spec.cellHeight >= spec.height || spec.width != spec.cellWidth) {
+    if (item.height <= kMaxTall || item.cellHeight >= item.height || item.width != item.cellWidth) {
         return source;
     }
-    const int perColumn = std::max(1, kMaxTall / spec.cellHeight);
-    const int cells = spec.height / spec.cellHeight;
+    const int perColumn = std::max(1, kMaxTall / item.cellHeight);
+    const int cells = item.height / item.cellHeight;
     const int columns = (cells + perColumn - 1) / perColumn;
-    Canvas out(columns * (spec.cellWidth + 6), perColumn * spec.cellHeight);
+    Canvas out(columns * (item.cellWidth + 6), perColumn * item.cellHeight);
     for (int i = 0; i < cells; ++i) {
         cairo_t* cr = out.Cr();
         cairo_save(cr);
-        const double x = (i / perColumn) * (spec.cellWidth + 6);
-        const double y = (i % perColumn) * spec.cellHeight;
-        cairo_rectangle(cr, x, y, spec.cellWidth, spec.cellHeight);
+        const double x = (i / perColumn) * (item.cellWidth + 6);
+        const double y = (i % perColumn) * item.cellHeight;
+        cairo_rectangle(cr, x, y, item.cellWidth, item.cellHeight);
         cairo_clip(cr);
-        cairo_set_source_surface(cr, source.Surface(), x, y - i * spec.cellHeight);
+        cairo_set_source_surface(cr, source.Surface(), x, y - i * item.cellHeight);
         cairo_paint(cr);
         cairo_restore(cr);
     }
@@ -153,7 +153,7 @@ public:
            const std::vector<std::vector<Canvas>>& atlases)
         : mFonts(fonts), mAtlases(atlases), mScreen(640, 480) {
         for (const PaintedImage& image : images) {
-            mNames.push_back(std::string(image.spec->name));
+            mNames.push_back(std::string(image.item->name));
             mCanvases.push_back(Canvas::FromPixels(image.pixels));
         }
         Clear();
@@ -453,11 +453,11 @@ TextStyle LabelStyle() {
     return label;
 }
 
-std::string LabelOf(const ImageSpec& spec) {
-    std::string text = std::to_string(spec.id) + " " + std::string(spec.name) + "  " + std::to_string(spec.width) +
-                       "x" + std::to_string(spec.height) + "  " + FormatName(spec.format);
-    if (spec.cellWidth != spec.width || spec.cellHeight != spec.height) {
-        text += "  cells " + std::to_string(spec.cellWidth) + "x" + std::to_string(spec.cellHeight);
+std::string LabelOf(const ImageSpec& item) {
+    std::string text = std::to_string(item.id) + " " + std::string(item.name) + "  " + std::to_string(item.width) +
+                       "x" + std::to_string(item.height) + "  " + FormatName(item.format);
+    if (item.cellWidth != item.width || item.cellHeight != item.height) {
+        text += "  cells " + std::to_string(item.cellWidth) + "x" + std::to_string(item.cellHeight);
     }
     return text;
 }
@@ -560,7 +560,7 @@ bool ContactSheet::Write(const std::string& path) {
     std::vector<std::string> labels;
     for (const PaintedImage& image : images) {
         shown.push_back(Arrange(image));
-        labels.push_back(LabelOf(*image.spec));
+        labels.push_back(LabelOf(*image.item));
     }
     std::vector<std::pair<int, int>> places;
     const int screensTop = PlaceSlots(shown, labels, places) + 20;
@@ -591,7 +591,7 @@ bool ContactSheet::Write(const std::string& path) {
     DrawScreens(sheet, mockup, screensTop);
     Canvas levelFont(1, 1);
     for (const PaintedImage& image : images) {
-        if (image.spec->name == "levelfont") {
+        if (image.item->name == "levelfont") {
             levelFont = Canvas::FromPixels(image.pixels);
         }
     }

@@ -20,15 +20,15 @@ bool WriteText(const std::string& path, const std::string& text) {
     return static_cast<bool>(file);
 }
 
-bool WriteImage(const std::string& folder, const ImageSpec& spec, const Pixels& pixels) {
-    const std::string stem = folder + "/" + std::string(spec.name);
-    switch (spec.format) {
+bool WriteImage(const std::string& folder, const ImageSpec& item, const Pixels& pixels) {
+    const std::string stem = folder + "/" + std::string(item.name);
+    switch (item.format) {
     case Format::Png:
         return ImageWriter::WritePng(stem + ".png", pixels);
     case Format::Jpeg:
         return ImageWriter::WriteJpeg(stem + ".jpg", pixels, kJpegQuality);
     case Format::JpegAlpha:
-        return ImageWriter::WriteJpegWithAlpha(folder, std::string(spec.name), pixels, kJpegQuality);
+        return ImageWriter::WriteJpegWithAlpha(folder, std::string(item.name), pixels, kJpegQuality);
     case Format::Gif:
         return ImageWriter::WriteGif(stem + ".gif", pixels);
     }
@@ -41,32 +41,32 @@ bool Generator::PaintImages(std::vector<PaintedImage>& out, std::vector<BitmapFo
     fonts = FontGen::BuildFonts();
     Pixels levelFont = FontGen::BuildLevelFont(levelWidths);
     bool ok = true;
-    for (const ImageSpec& spec : kImages) {
+    for (const ImageSpec& item : kImages) {
         bool seen = false;
         for (const PaintedImage& done : out) {
-            seen = seen || done.spec->name == spec.name;
+            seen = seen || done.item->name == item.name;
         }
         if (seen) {
             continue;
         }
         Pixels pixels;
-        if (spec.name == "levelfont") {
+        if (item.name == "levelfont") {
             pixels = levelFont;
-        } else if (spec.name == "floatfont") {
+        } else if (item.name == "floatfont") {
             pixels = fonts[3].images[0];
         } else {
             for (const ArtEntry& entry : ArtTable()) {
-                if (entry.name == spec.name) {
+                if (entry.name == item.name) {
                     pixels = entry.paint().ToPixels();
                 }
             }
         }
-        if (pixels.width != spec.width || pixels.height != spec.height) {
-            std::fprintf(stderr, "artgen: %.*s painted %dx%d, manifest says %dx%d\n", static_cast<int>(spec.name.size()),
-                         spec.name.data(), pixels.width, pixels.height, spec.width, spec.height);
+        if (pixels.width != item.width || pixels.height != item.height) {
+            std::fprintf(stderr, "artgen: %.*s painted %dx%d, manifest says %dx%d\n", static_cast<int>(item.name.size()),
+                         item.name.data(), pixels.width, pixels.height, item.width, item.height);
             ok = false;
         }
-        out.push_back({&spec, std::move(pixels)});
+        out.push_back({&item, std::move(pixels)});
     }
     return ok;
 }
@@ -82,9 +82,9 @@ bool Generator::WriteAll(const std::string& folder) {
     std::string levelWidths;
     bool ok = PaintImages(painted, fonts, levelWidths);
     for (const PaintedImage& image : painted) {
-        if (!WriteImage(images, *image.spec, image.pixels)) {
+        if (!WriteImage(images, *image.item, image.pixels)) {
             std::fprintf(stderr, "artgen: cannot write %s/%.*s\n", images.c_str(),
-                         static_cast<int>(image.spec->name.size()), image.spec->name.data());
+                         static_cast<int>(image.item->name.size()), image.item->name.data());
             ok = false;
         }
     }

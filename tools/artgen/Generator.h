@@ -11,7 +11,7 @@
 namespace Mintory::Art {
 
 struct PaintedImage {
-    const ImageSpec* spec;
+    const ImageSpec* item;
     Pixels pixels;
 };
 
