@@ -443,12 +443,7 @@ void Board::UpdateGridPhysics() {
 }
 
 void Board::BagHolderSlot(int index, int& x, int& y) const {
-    const int perRow = mBagsNeeded > 6 ? 4 : 3;
-    const int slot = std::clamp(index, 0, std::max(0, mBagsNeeded - 1));
-    const int rowStart = slot / perRow * perRow;
-    const int inRow = std::min(perRow, mBagsNeeded - rowStart);
-    x = 85 - (inRow * 37 - 4) / 2 + (slot % perRow) * 37;
-    y = 232 + (slot / perRow) * 40;
+    BagHolderSlotFor(std::clamp(index, 0, std::max(0, mBagsNeeded - 1)), mBagsNeeded, x, y);
 }
 
 void Board::CollectDroppedSpecial(int col, int row) {
