@@ -174,8 +174,11 @@ void MemoryImage::SetTransparencyFlags(bool hasTransparent, bool hasTranslucent)
 void MemoryImage::SetBlendFromPixels(bool blendFromPixels) { mBlendFromPixels = blendFromPixels; }
 
 uint32_t* MemoryImage::GetDisplayAlphaData(int, uint32_t redMask, uint32_t greenMask, uint32_t blueMask) {
-    if (mDisplayAlphaData)
+    const std::array<uint32_t, 3> masks{redMask, greenMask, blueMask};
+    if (mDisplayAlphaData && mDisplayDataMasks == masks)
         return mDisplayAlphaData.get();
+    DeleteDisplayData();
+    mDisplayDataMasks = masks;
     CheckTransparency();
     const uint32_t* pixels = GetPixels();
     size_t count = PixelCount(mWidth, mHeight);
@@ -205,9 +208,10 @@ uint8_t* MemoryImage::GetAlphaRuns() {
 }
 
 uint8_t* MemoryImage::GetAdditiveRuns(int bitDepth, uint32_t redMask, uint32_t greenMask, uint32_t blueMask) {
+    // Fetching the display data first drops runs that were built for another display format.
+    const uint32_t* data = GetDisplayAlphaData(bitDepth, redMask, greenMask, blueMask);
     if (mAdditiveRuns)
         return mAdditiveRuns.get();
-    const uint32_t* data = GetDisplayAlphaData(bitDepth, redMask, greenMask, blueMask);
     mAdditiveRuns = std::make_unique<uint8_t[]>(std::max<size_t>(PixelCount(mWidth, mHeight), 1));
     BuildRuns(mAdditiveRuns.get(), mWidth, mHeight, [data](size_t i) { return (data[i] & 0xFFFFFF) != 0 ? 1 : 0; });
     return mAdditiveRuns.get();

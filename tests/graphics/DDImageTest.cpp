@@ -392,3 +392,23 @@ TEST(DDImageTest, SixteenBitBlendsAndAdds) {
         EXPECT_EQ(display.Screen()->GetPixel(0, 0), c.expected) << std::hex << c.source << " on " << c.dest;
     }
 }
+
+TEST(DDImageTest, TranslucentImagesBlendInTheNewFormatAfterAModeSwitch) {
+    DDInterface dd(nullptr);
+    ASSERT_EQ(dd.Init(nullptr, true, PixelFormat::Xrgb8888()), DDInterface::RESULT_OK);
+    MemoryImage coin(nullptr);
+    std::vector<uint32_t> row(8, Word(255, 255, 255, 128));
+    coin.SetPixels(row.data(), 8, 1);
+    Graphics(dd.GetScreenImage()).DrawImage(&coin, 0, 0);
+
+    // Window to full screen: the coin's display data was laid out for 8-8-8 and must be rebuilt for 5-6-5.
+    ASSERT_EQ(dd.Init(nullptr, false, PixelFormat::Rgb565()), DDInterface::RESULT_OK);
+    dd.GetScreenImage()->mSurface->SetPixel(0, 0, 0);
+    Graphics(dd.GetScreenImage()).DrawImage(&coin, 0, 0);
+    MemoryImage fresh(nullptr);
+    fresh.SetPixels(row.data(), 8, 1);
+    dd.GetScreenImage()->mSurface->SetPixel(1, 0, 0);
+    Graphics(dd.GetScreenImage()).DrawImage(&fresh, 1, 0, Rect(0, 0, 1, 1));
+    EXPECT_EQ(dd.GetScreenImage()->mSurface->GetPixel(0, 0), dd.GetScreenImage()->mSurface->GetPixel(1, 0));
+    EXPECT_NE(dd.GetScreenImage()->mSurface->GetPixel(0, 0), 0u);
+}
