@@ -239,20 +239,21 @@ Canvas BottomLine() {
 Canvas PauseBackdrop() {
     Canvas canvas = NewCanvas("pausebackdrop");
     cairo_t* cr = canvas.Cr();
-    // Mid grey, brightened additively over the board; the rows repeat every 160 pixels.
+    // Mid grey, brightened additively over the board; the rows repeat every 160 pixels. Two heights
+    // must reach past the playfield, since three copies scroll up by as much as one height.
     cairo_set_source_rgb(cr, 0.36, 0.40, 0.37);
     cairo_paint(cr);
     TextStyle style;
     style.serif = true;
     style.size = 44;
-    for (int row = -1; row < 3; ++row) {
+    for (int row = -1; row < 5; ++row) {
         for (int col = 0; col < 6; ++col) {
             const double x = 34 + col * 70 + (row % 2 != 0 ? 35 : 0);
             const double y = 60 + row * 80;
             PlainText(cr, style, "$", x, y, Align::Centre, {0.55, 0.62, 0.56});
         }
     }
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 16; ++i) {
         cairo_rectangle(cr, 0, i * 20, 406, 10);
     }
     cairo_set_source_rgba(cr, 1, 1, 1, 0.05);

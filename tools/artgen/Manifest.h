@@ -99,7 +99,7 @@ constexpr std::array<ImageSpec, 68> kImages = {{
     {58, "gamedifftype",   Format::Png,       100, 135, 100, 15},
     {59, "starttext",      Format::Png,       280, 100, 280, 50},
     {60, "floatlogo",      Format::Png,       148, 72, 148, 72},
-    {61, "pausebackdrop",  Format::Jpeg,      406, 160, 406, 160},
+    {61, "pausebackdrop",  Format::Jpeg,      406, 320, 406, 320},
     {62, "startarrows",    Format::Png,       30, 60, 30, 30},
     {63, "instructoarrows",Format::Png,       250, 50, 50, 50},
     {64, "instructotext",  Format::Png,       200, 450, 200, 50},
