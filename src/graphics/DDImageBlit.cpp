@@ -367,36 +367,36 @@ void Line(const SurfaceLock& lock, int width, int height, int x0, int y0, int x1
     }
 }
 
+/// Cuts a fill to the surface, locks it and hands the rectangle to fill.
+template <typename Fill>
+void FillLockedSurface(Surface* surface, const DDInterface* dd, const Rect& rect, Fill fill) {
+    if (surface == nullptr || dd == nullptr)
+        return;
+    Rect r = rect.Intersection(Rect(0, 0, surface->GetWidth(), surface->GetHeight()));
+    SurfaceLock lock(surface);
+    if (!lock.Ok() || r.mWidth <= 0 || r.mHeight <= 0)
+        return;
+    fill(lock, r, Channels(*dd));
+}
+
 } // namespace
 
 void DDImage::NormalFillRect(const Rect& rect, const Color& color) {
-    Surface* surface = GetSurface();
-    if (surface == nullptr)
-        return;
-    Rect r = rect.Intersection(Rect(0, 0, surface->GetWidth(), surface->GetHeight()));
-    SurfaceLock lock(surface);
-    if (!lock.Ok() || r.mWidth <= 0 || r.mHeight <= 0)
-        return;
-    Channels ch(*mDDInterface);
-    if (ch.depth == 16)
-        FillNormal<uint16_t>(lock, r, color, ch);
-    else
-        FillNormal<uint32_t>(lock, r, color, ch);
+    FillLockedSurface(GetSurface(), mDDInterface, rect, [&](const SurfaceLock& lock, const Rect& r, const Channels& ch) {
+        if (ch.depth == 16)
+            FillNormal<uint16_t>(lock, r, color, ch);
+        else
+            FillNormal<uint32_t>(lock, r, color, ch);
+    });
 }
 
 void DDImage::AdditiveFillRect(const Rect& rect, const Color& color) {
-    Surface* surface = GetSurface();
-    if (surface == nullptr)
-        return;
-    Rect r = rect.Intersection(Rect(0, 0, surface->GetWidth(), surface->GetHeight()));
-    SurfaceLock lock(surface);
-    if (!lock.Ok() || r.mWidth <= 0 || r.mHeight <= 0)
-        return;
-    Channels ch(*mDDInterface);
-    if (ch.depth == 16)
-        FillAdditive<uint16_t>(lock, r, color, ch);
-    else
-        FillAdditive<uint32_t>(lock, r, color, ch);
+    FillLockedSurface(GetSurface(), mDDInterface, rect, [&](const SurfaceLock& lock, const Rect& r, const Channels& ch) {
+        if (ch.depth == 16)
+            FillAdditive<uint16_t>(lock, r, color, ch);
+        else
+            FillAdditive<uint32_t>(lock, r, color, ch);
+    });
 }
 
 void DDImage::NormalBlit(Image* src, int x, int y, const Rect& srcRectIn, const Color& color) {
