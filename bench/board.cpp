@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AutoPlayer.h"
-#include "framework/Rand.h"
+#include "base/Rand.h"
 #include "game/Board.h"
 #include "game/WinMintoryApp.h"
 #include "platform/headless/HeadlessPlatform.h"

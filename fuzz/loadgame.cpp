@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/Rand.h"
+#include "base/Rand.h"
 #include "game/Board.h"
 #include "game/WinMintoryApp.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <array>
 
-#include "framework/Rect.h"
+#include "base/Rect.h"
 
 namespace Lumo {
 

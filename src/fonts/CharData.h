@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/Point.h"
-#include "framework/Rect.h"
+#include "base/Point.h"
+#include "base/Rect.h"
 
 namespace Lumo {
 

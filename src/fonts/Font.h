@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "framework/Color.h"
-#include "framework/Rect.h"
+#include "base/Color.h"
+#include "base/Rect.h"
 
 namespace Lumo {
 

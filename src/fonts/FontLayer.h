@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fonts/CharData.h"
-#include "framework/Color.h"
-#include "framework/Point.h"
+#include "base/Color.h"
+#include "base/Point.h"
 
 namespace Lumo {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "framework/Rand.h"
+#include "base/Rand.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "platform/AudioDevice.h"

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "framework/Rect.h"
+#include "base/Rect.h"
 #include "platform/Platform.h"
-#include "widgets/ButtonListener.h"
+#include "base/ButtonListener.h"
 
 namespace Lumo {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/Color.h"
-#include "framework/MersenneTwister.h"
+#include "base/Color.h"
+#include "base/MersenneTwister.h"
 #include "game/Piece.h"
-#include "widgets/ButtonListener.h"
+#include "base/ButtonListener.h"
 #include "widgets/Widget.h"
 
 namespace Lumo {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "framework/Rand.h"
+#include "base/Rand.h"
 #include "game/Board.h"
 #include "game/WinMintoryApp.h"
 #include "widgets/WidgetManager.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/Rand.h"
+#include "base/Rand.h"
 #include "game/Board.h"
 #include "game/WinMintoryApp.h"
 

@@ -2,7 +2,7 @@
 // The board's data model: construction, level parameters, level set-up and the widget plumbing.
 #include <algorithm>
 
-#include "framework/Rand.h"
+#include "base/Rand.h"
 #include "game/Board.h"
 #include "game/WinMintoryApp.h"
 #include "widgets/WidgetManager.h"

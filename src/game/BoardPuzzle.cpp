@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "framework/Rand.h"
+#include "base/Rand.h"
 #include "game/Board.h"
 
 namespace Lumo {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "framework/LumoApp.h"
-#include "framework/Rand.h"
+#include "base/Rand.h"
 #include "graphics/Graphics.h"
 #include "widgets/WidgetManager.h"
 

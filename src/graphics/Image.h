@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "framework/Color.h"
-#include "framework/Rect.h"
+#include "base/Color.h"
+#include "base/Rect.h"
 
 namespace Lumo {
 

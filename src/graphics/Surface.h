@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/Rect.h"
+#include "base/Rect.h"
 
 namespace Lumo {
 

@@ -5,7 +5,7 @@
 #include "fonts/SysFont.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "widgets/ButtonListener.h"
+#include "base/ButtonListener.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {

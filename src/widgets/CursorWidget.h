@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "framework/Point.h"
+#include "base/Point.h"
 #include "widgets/Widget.h"
 
 namespace Lumo {

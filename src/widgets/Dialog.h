@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "framework/Insets.h"
-#include "widgets/ButtonListener.h"
+#include "base/Insets.h"
+#include "base/ButtonListener.h"
 #include "widgets/Widget.h"
 
 namespace Lumo {

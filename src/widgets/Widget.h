@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/Color.h"
-#include "framework/Insets.h"
-#include "framework/Rect.h"
+#include "base/Color.h"
+#include "base/Insets.h"
+#include "base/Rect.h"
 
 namespace Lumo {
 

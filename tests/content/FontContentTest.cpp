@@ -5,8 +5,8 @@
 
 #include "fonts/FontData.h"
 #include "fonts/ImageFont.h"
-#include "framework/Color.h"
-#include "framework/Rect.h"
+#include "base/Color.h"
+#include "base/Rect.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/MemoryImage.h"

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "AutoPlayer.h"
-#include "framework/Rand.h"
+#include "base/Rand.h"
 #include "game/Board.h"
 #include "game/WinMintoryApp.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/LumoApp.h"
-#include "framework/Rand.h"
+#include "base/Rand.h"
 #include "game/MrMoney.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"

@@ -10,7 +10,7 @@
 #include "fonts/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "widgets/ButtonListener.h"
+#include "base/ButtonListener.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/DialogButton.h"
 #include "widgets/HyperlinkWidget.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "framework/Rand.h"
+#include "base/Rand.h"
 
 namespace Lumo {
 

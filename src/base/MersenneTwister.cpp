@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "framework/MersenneTwister.h"
+#include "base/MersenneTwister.h"
 
 namespace Lumo {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "framework/MersenneTwister.h"
-#include "framework/Rand.h"
+#include "base/MersenneTwister.h"
+#include "base/Rand.h"
 
 using namespace Lumo;
 
