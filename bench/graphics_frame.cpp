@@ -27,7 +27,9 @@ constexpr int kHeight = 480;
 constexpr int kCoin = 29;
 constexpr int kGlow = 64;
 
-uint32_t Word(int r, int g, int b, int a) { return uint32_t(a) << 24 | uint32_t(b) << 16 | uint32_t(g) << 8 | uint32_t(r); }
+uint32_t Word(int r, int g, int b, int a) {
+    return uint32_t(a) << 24 | uint32_t(b) << 16 | uint32_t(g) << 8 | uint32_t(r);
+}
 
 /// The same pictures for both sides, as straight (not premultiplied) pixel words.
 struct Art {
@@ -138,11 +140,14 @@ const std::vector<uint8_t>& TheGif() {
     static const std::vector<uint8_t> file = [] {
         std::vector<uint8_t> out;
         int error = 0;
-        GifFileType* gif = EGifOpen(&out, [](GifFileType* g, const GifByteType* data, int n) {
-            auto* v = static_cast<std::vector<uint8_t>*>(g->UserData);
-            v->insert(v->end(), data, data + n);
-            return n;
-        }, &error);
+        GifFileType* gif = EGifOpen(
+            &out,
+            [](GifFileType* g, const GifByteType* data, int n) {
+                auto* v = static_cast<std::vector<uint8_t>*>(g->UserData);
+                v->insert(v->end(), data, data + n);
+                return n;
+            },
+            &error);
         GifColorType colours[256];
         for (int i = 0; i < 256; ++i)
             colours[i] = {GifByteType(i), GifByteType(255 - i), GifByteType(i * 7)};
@@ -187,14 +192,17 @@ void GifGiflib(benchmark::State& state) {
     for (auto _ : state) {
         MemoryInput input{&file, 0};
         int error = 0;
-        GifFileType* gif = DGifOpen(&input, [](GifFileType* g, GifByteType* out, int n) {
-            auto* in = static_cast<MemoryInput*>(g->UserData);
-            int left = int(in->mData->size() - in->mPos);
-            n = std::min(n, left);
-            std::memcpy(out, in->mData->data() + in->mPos, size_t(n));
-            in->mPos += size_t(n);
-            return n;
-        }, &error);
+        GifFileType* gif = DGifOpen(
+            &input,
+            [](GifFileType* g, GifByteType* out, int n) {
+                auto* in = static_cast<MemoryInput*>(g->UserData);
+                int left = int(in->mData->size() - in->mPos);
+                n = std::min(n, left);
+                std::memcpy(out, in->mData->data() + in->mPos, size_t(n));
+                in->mPos += size_t(n);
+                return n;
+            },
+            &error);
         DGifSlurp(gif);
         const SavedImage& image = gif->SavedImages[0];
         const ColorMapObject* map = gif->SColorMap;

@@ -16,11 +16,10 @@ namespace {
 using Lumo::PcmFormat;
 using Lumo::PcmSound;
 
-std::shared_ptr<const PcmSound> MakeTone(const PcmFormat& format, double hz)
-{
+std::shared_ptr<const PcmSound> MakeTone(const PcmFormat& format, double hz) {
     auto sound = std::make_shared<PcmSound>();
     sound->mFormat = format;
-    const int frames = format.mSampleRate;  // one second
+    const int frames = format.mSampleRate; // one second
     for (int i = 0; i < frames; ++i) {
         const double value = std::sin(6.283185307179586 * hz * i / format.mSampleRate) * 0.3;
         for (int c = 0; c < format.mChannels; ++c) {
@@ -36,8 +35,7 @@ std::shared_ptr<const PcmSound> MakeTone(const PcmFormat& format, double hz)
     return sound;
 }
 
-void MixVoicesAndModule(benchmark::State& state)
-{
+void MixVoicesAndModule(benchmark::State& state) {
     Lumo::HeadlessAudioDevice device;
     // The game's mix of formats: mostly 22050 Hz mono 16-bit, some 44100 Hz stereo, some 8-bit.
     const PcmFormat formats[] = {{1, 16, 22050}, {2, 16, 44100}, {1, 8, 11025}, {1, 16, 8000}};

@@ -7,8 +7,7 @@
 
 #include "platform/audio/CompressedAudioDecoder.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<Lumo::PcmSound> sound = Lumo::CompressedAudioDecoder::Decode(std::span<const uint8_t>(data, size));
     if (sound) {
         if (!sound->mFormat.IsPlayable() || sound->mData.empty() ||

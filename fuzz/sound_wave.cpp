@@ -7,8 +7,7 @@
 
 #include "sound/SoundFileFormats.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     // The stamp lookup answers from the name, so both the current and the stale branch are reached.
     auto stampOf = [](const std::string& name) { return name.empty() ? 0 : uint64_t(name.size()) * 0x100000001ull; };

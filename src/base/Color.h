@@ -15,8 +15,7 @@ public:
     constexpr Color() = default;
     /// Opaque colour (alpha 255).
     constexpr Color(int red, int green, int blue) : mRed(red), mGreen(green), mBlue(blue), mAlpha(255) {}
-    constexpr Color(int red, int green, int blue, int alpha)
-        : mRed(red), mGreen(green), mBlue(blue), mAlpha(alpha) {}
+    constexpr Color(int red, int green, int blue, int alpha) : mRed(red), mGreen(green), mBlue(blue), mAlpha(alpha) {}
     /// From a packed word: red in bits 0-7, green 8-15, blue 16-23, alpha 24-31.
     explicit constexpr Color(uint32_t packed)
         : mRed(int(packed & 0xFF)), mGreen(int((packed >> 8) & 0xFF)), mBlue(int((packed >> 16) & 0xFF)),

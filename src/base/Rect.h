@@ -32,9 +32,7 @@ public:
                mY < other.mY + other.mHeight;
     }
 
-    constexpr bool Contains(int x, int y) const {
-        return x >= mX && x < mX + mWidth && y >= mY && y < mY + mHeight;
-    }
+    constexpr bool Contains(int x, int y) const { return x >= mX && x < mX + mWidth && y >= mY && y < mY + mHeight; }
 
     constexpr bool operator==(const Rect&) const = default;
 };
@@ -48,8 +46,7 @@ public:
     double mHeight = 0;
 
     constexpr FRect() = default;
-    constexpr FRect(double x, double y, double width, double height)
-        : mX(x), mY(y), mWidth(width), mHeight(height) {}
+    constexpr FRect(double x, double y, double width, double height) : mX(x), mY(y), mWidth(width), mHeight(height) {}
     constexpr explicit FRect(const Rect& r) : mX(r.mX), mY(r.mY), mWidth(r.mWidth), mHeight(r.mHeight) {}
 };
 

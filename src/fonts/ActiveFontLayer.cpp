@@ -22,8 +22,7 @@ Image* CopyImage(Image* image) {
 ActiveFontLayer::ActiveFontLayer(const ActiveFontLayer& other)
     : mBaseFontLayer(other.mBaseFontLayer),
       mScaledImage(other.mOwnsImage ? CopyImage(other.mScaledImage) : other.mScaledImage),
-      mOwnsImage(other.mOwnsImage && mScaledImage != nullptr),
-      mScaledCharImageRects(other.mScaledCharImageRects) {}
+      mOwnsImage(other.mOwnsImage && mScaledImage != nullptr), mScaledCharImageRects(other.mScaledCharImageRects) {}
 
 ActiveFontLayer& ActiveFontLayer::operator=(const ActiveFontLayer& other) {
     if (this == &other)

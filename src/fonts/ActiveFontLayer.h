@@ -14,8 +14,8 @@ class Image;
 class ActiveFontLayer {
 public:
     FontLayer* mBaseFontLayer = nullptr;
-    Image* mScaledImage = nullptr;   ///< the layer image, or a scaled copy; may be null (nothing drawn)
-    bool mOwnsImage = false;         ///< mScaledImage is a copy deleted with this object
+    Image* mScaledImage = nullptr; ///< the layer image, or a scaled copy; may be null (nothing drawn)
+    bool mOwnsImage = false;       ///< mScaledImage is a copy deleted with this object
     std::array<Rect, 256> mScaledCharImageRects{};
 
     ActiveFontLayer() = default;

@@ -32,8 +32,7 @@ public:
     virtual int CharWidth(char c);
     /// Draws text with its baseline at y, starting at x (both in the Graphics' coordinates).
     /// clip is in destination coordinates; fonts may rely on the Graphics' own clip instead.
-    virtual void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                            const Rect& clip);
+    virtual void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip);
     /// A new font of the same kind and state, owned by the caller.
     virtual Font* Duplicate() = 0;
 };

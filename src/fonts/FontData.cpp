@@ -2,8 +2,8 @@
 #include "fonts/FontData.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 #include "fonts/ListDataElement.h"
 #include "framework/LumoApp.h"

@@ -44,13 +44,13 @@ public:
     int mRefCount = 0;
     LumoApp* mApp = nullptr;
     int mDefaultPointSize = 0;
-    std::array<uint8_t, 256> mCharMap;  ///< applied to every character before lookup
+    std::array<uint8_t, 256> mCharMap;                         ///< applied to every character before lookup
     std::map<std::string, std::unique_ptr<Image>> mImageCache; ///< by resolved path; owned
-    std::list<FontLayer> mFontLayerList;            ///< creation order is drawing order
-    std::map<std::string, FontLayer*> mFontLayerMap; ///< by upper-case name
+    std::list<FontLayer> mFontLayerList;                       ///< creation order is drawing order
+    std::map<std::string, FontLayer*> mFontLayerMap;           ///< by upper-case name
     std::string mSourceFile;
-    std::string mErrorHeader;  ///< "Font Descriptor Error in <path>\r\n"
-    std::string mCurrentLine;  ///< "Line <n>:\r\n\r\n<statement>" while a statement runs
+    std::string mErrorHeader; ///< "Font Descriptor Error in <path>\r\n"
+    std::string mCurrentLine; ///< "Line <n>:\r\n\r\n<statement>" while a statement runs
     std::map<std::string, std::unique_ptr<DataElement>> mDefineMap;
 
     FontData();
@@ -77,8 +77,7 @@ public:
     bool HandleCommand(const std::string& statement);
     /// Reads words and nested lists from text, starting at *index, into list. insideList: a ")" ends
     /// this list (else it is an error). Reports and returns false on a syntax error.
-    bool DataToElements(const std::string& text, ListDataElement* list, bool insideList, int* index,
-                        int depth = 0);
+    bool DataToElements(const std::string& text, ListDataElement* list, bool insideList, int* index, int depth = 0);
     /// Reports message: header, message, and " on " with the current line while a statement runs.
     void Error(const std::string& message);
 
@@ -162,8 +161,7 @@ private:
     /// Shared shape of the commands taking a layer and one integer.
     bool LayerIntCommand(ListDataElement& params, CommandFlags& flags, int FontLayer::*field);
     /// Shared shape of LayerRequireTags and LayerExcludeTags.
-    bool LayerTagsCommand(ListDataElement& params, CommandFlags& flags,
-                          std::vector<std::string> FontLayer::*tags);
+    bool LayerTagsCommand(ListDataElement& params, CommandFlags& flags, std::vector<std::string> FontLayer::*tags);
     bool LayerColorCommand(ListDataElement& params, CommandFlags& flags, Color FontLayer::*color);
     /// The checks shared by the per-character commands (count 4, layer, character strings); false
     /// when a flag was set.

@@ -15,9 +15,7 @@ namespace Lumo {
 
 namespace {
 
-const std::string& Word(const DataElement* element) {
-    return static_cast<const SingleDataElement*>(element)->mString;
-}
+const std::string& Word(const DataElement* element) { return static_cast<const SingleDataElement*>(element)->mString; }
 
 std::string UpperCase(std::string text) {
     for (char& c : text)
@@ -68,8 +66,7 @@ bool FontData::HandleCommand(const std::string& statement) {
         return false;
     }
     for (const CommandEntry& entry : COMMANDS) {
-        if (strcasecmp(Word(command).c_str(), entry.mName) != 0 ||
-            Word(command).size() != std::strlen(entry.mName))
+        if (strcasecmp(Word(command).c_str(), entry.mName) != 0 || Word(command).size() != std::strlen(entry.mName))
             continue;
         CommandFlags flags;
         if (!(this->*entry.mCommand)(params, flags))

@@ -38,8 +38,7 @@ int FontData::Depth(const DataElement* element) {
     return deepest + 1;
 }
 
-bool FontData::DataToElements(const std::string& text, ListDataElement* list, bool insideList, int* index,
-                              int depth) {
+bool FontData::DataToElements(const std::string& text, ListDataElement* list, bool insideList, int* index, int depth) {
     if (depth > MAX_LIST_DEPTH) {
         Error("Lists Nested Too Deeply");
         return false;

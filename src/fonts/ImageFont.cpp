@@ -229,8 +229,7 @@ int ImageFont::StringWidth(const std::string& text) {
     return width;
 }
 
-void ImageFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                           const Rect& clip) {
+void ImageFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip) {
     DrawStringEx(g, x, y, text, color, clip, nullptr, nullptr);
 }
 

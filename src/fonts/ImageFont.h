@@ -23,9 +23,9 @@ public:
     /// nor measured.
     static constexpr int MAX_DRAW_ENTRIES = 4096;
 
-    FontData* mFontData;                        ///< shared, reference counted
+    FontData* mFontData; ///< shared, reference counted
     int mPointSize = 0;
-    std::vector<std::string> mTagVector;        ///< upper case
+    std::vector<std::string> mTagVector; ///< upper case
     bool mActiveListValid = false;
     std::list<ActiveFontLayer> mActiveLayerList; ///< in the descriptor's layer order
 
@@ -47,16 +47,15 @@ public:
     int GetHeight() override;
     int StringWidth(const std::string& text) override;
     /// Draws through g (its clip applies; the clip argument is not used), baseline at y.
-    void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                    const Rect& clip) override;
+    void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip) override;
     Font* Duplicate() override;
 
     /// Rebuilds the active layers, mAscent and mHeight for the point size and tags.
     virtual void GenerateActiveFontLayers();
     /// Draws and measures: drawnAreas (when given) receives each queued cell's rectangle, width (when
     /// given) the advance of the whole string.
-    virtual void DrawStringEx(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                              const Rect& clip, std::list<Rect>* drawnAreas, int* width);
+    virtual void DrawStringEx(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip,
+                              std::list<Rect>* drawnAreas, int* width);
     virtual void SetPointSize(int pointSize);
     virtual int GetPointSize();
     /// Adds the upper-case tag; false when it was already there.

@@ -19,8 +19,6 @@ ListDataElement& ListDataElement::operator=(const ListDataElement& other) {
     return *this;
 }
 
-std::unique_ptr<DataElement> ListDataElement::Duplicate() const {
-    return std::make_unique<ListDataElement>(*this);
-}
+std::unique_ptr<DataElement> ListDataElement::Duplicate() const { return std::make_unique<ListDataElement>(*this); }
 
 } // namespace Lumo

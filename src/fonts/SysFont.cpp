@@ -48,8 +48,7 @@ int SysFont::PointsToPixels(int pointSize) {
     return int(product < 0 ? -magnitude : magnitude);
 }
 
-SysFont::SysFont(LumoApp* app, const std::string& faceName, int pointSize, bool bold, bool italics,
-                 bool underline)
+SysFont::SysFont(LumoApp* app, const std::string& faceName, int pointSize, bool bold, bool italics, bool underline)
     : mApp(app), mFaceName(faceName), mPixelHeight(PointsToPixels(pointSize)), mBold(bold), mItalics(italics),
       mUnderline(underline) {
     mHFont = CreateFontRasterizer(mFaceName, mPixelHeight, mBold ? 700 : 400, mItalics, mUnderline);
@@ -60,8 +59,8 @@ SysFont::SysFont(LumoApp* app, const std::string& faceName, int pointSize, bool 
 }
 
 SysFont::SysFont(const SysFont& other)
-    : Font(other), mApp(other.mApp), mFaceName(other.mFaceName), mPixelHeight(other.mPixelHeight),
-      mBold(other.mBold), mItalics(other.mItalics), mUnderline(other.mUnderline) {
+    : Font(other), mApp(other.mApp), mFaceName(other.mFaceName), mPixelHeight(other.mPixelHeight), mBold(other.mBold),
+      mItalics(other.mItalics), mUnderline(other.mUnderline) {
     mHFont = CreateFontRasterizer(mFaceName, mPixelHeight, mBold ? 700 : 400, mItalics, mUnderline);
 }
 
@@ -71,8 +70,7 @@ int SysFont::StringWidth(const std::string& text) { return mHFont ? mHFont->Stri
 
 Font* SysFont::Duplicate() { return new SysFont(*this); }
 
-void SysFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                         const Rect& clip) {
+void SysFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip) {
     auto* image = g ? dynamic_cast<DDImage*>(g->mDestImage) : nullptr;
     if (!image || !mHFont || text.empty())
         return;
@@ -104,8 +102,8 @@ void SysFont::DrawString(Graphics* g, int x, int y, const std::string& text, con
             if (a == 0)
                 continue;
             size_t offset = size_t(py) * size_t(surface->GetPitch()) + size_t(px);
-            uint32_t value = format.mBits == 16 ? static_cast<uint16_t*>(bits)[offset]
-                                                : static_cast<uint32_t*>(bits)[offset];
+            uint32_t value =
+                format.mBits == 16 ? static_cast<uint16_t*>(bits)[offset] : static_cast<uint32_t*>(bits)[offset];
             uint32_t result = value & others;
             for (int c = 0; c < 3; c++) {
                 int d = channels[c].Read(value);

@@ -16,7 +16,7 @@ class LumoApp;
 class SysFont : public Font {
 public:
     std::unique_ptr<FontRasterizer> mHFont; ///< the matched and sized face; null when none was found
-    LumoApp* mApp;                           ///< kept for the owner; may be null
+    LumoApp* mApp;                          ///< kept for the owner; may be null
 
     /// pointSize: points at 96 dots per inch (14 points are 19 pixels per em). The face is matched by
     /// name ("SansSerif" finds the system's sans face), weight 700 when bold and 400 otherwise.
@@ -29,8 +29,7 @@ public:
     int StringWidth(const std::string& text) override;
     /// Draws with y as the baseline, through the Graphics' translation, inside clip (destination
     /// coordinates). The colour's alpha and the draw mode are not used.
-    void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                    const Rect& clip) override;
+    void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip) override;
     Font* Duplicate() override;
 
     /// Pixels per em for a point size at 96 dots per inch, rounded to nearest (halves away from 0).

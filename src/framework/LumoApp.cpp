@@ -137,16 +137,16 @@ void LumoApp::Start() {
 
 std::string LumoApp::GetStatistics(uint32_t elapsedMs) const {
     char buffer[512];
-    int length = std::snprintf(buffer, sizeof buffer,
-                               "Seconds       = %g\r\n"
-                               "Count         = %d\r\n"
-                               "Sleep Count   = %d\r\n"
-                               "Update Count  = %d\r\n"
-                               "Draw Count    = %d\r\n"
-                               "Draw Time     = %d\r\n"
-                               "Screen Blt    = %d\r\n",
-                               elapsedMs / 1000.0, mLoopCount, mSleepCount, mUpdateCount, mDrawCount, mDrawTime,
-                               mScreenBltTime);
+    int length =
+        std::snprintf(buffer, sizeof buffer,
+                      "Seconds       = %g\r\n"
+                      "Count         = %d\r\n"
+                      "Sleep Count   = %d\r\n"
+                      "Update Count  = %d\r\n"
+                      "Draw Count    = %d\r\n"
+                      "Draw Time     = %d\r\n"
+                      "Screen Blt    = %d\r\n",
+                      elapsedMs / 1000.0, mLoopCount, mSleepCount, mUpdateCount, mDrawCount, mDrawTime, mScreenBltTime);
     std::string text(buffer, size_t(std::clamp(length, 0, int(sizeof buffer) - 1)));
     if (mDrawTime + mScreenBltTime > 0) {
         std::snprintf(buffer, sizeof buffer, "Avg FPS       = %d\r\n",

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/ButtonListener.h"
 #include "base/Rect.h"
 #include "platform/Platform.h"
-#include "base/ButtonListener.h"
 
 namespace Lumo {
 
@@ -98,7 +98,7 @@ public:
     bool mCleanExit = true;
     std::atomic<int> mNumLoadingThreadTasks{0};
     std::atomic<int> mCompletedLoadingThreadTasks{0};
-    int mExitCode = 0; ///< what the program returns: 1 after a fatal window or display failure
+    int mExitCode = 0;      ///< what the program returns: 1 after a fatal window or display failure
     int mShutdownCount = 0; ///< how often Shutdown did its work (0 or 1)
 
     /// Uses the back end chosen by CreatePlatform.

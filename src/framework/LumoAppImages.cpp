@@ -76,12 +76,24 @@ uint32_t LumoApp::HSLToRGB(int h, int s, int l) {
     int falling = std::max(int(m2 - step), 0);
     int first, second, third;
     switch (sector) {
-    case 0: first = m2, second = rising, third = m1; break;
-    case 1: first = falling, second = m2, third = m1; break;
-    case 2: first = m1, second = m2, third = rising; break;
-    case 3: first = m1, second = falling, third = m2; break;
-    case 4: first = rising, second = m1, third = m2; break;
-    default: first = m2, second = m1, third = falling; break;
+        case 0:
+            first = m2, second = rising, third = m1;
+            break;
+        case 1:
+            first = falling, second = m2, third = m1;
+            break;
+        case 2:
+            first = m1, second = m2, third = rising;
+            break;
+        case 3:
+            first = m1, second = falling, third = m2;
+            break;
+        case 4:
+            first = rising, second = m1, third = m2;
+            break;
+        default:
+            first = m2, second = m1, third = falling;
+            break;
     }
     return uint32_t(first & 0xFF) | uint32_t(second & 0xFF) << 8 | uint32_t(third & 0xFF) << 16 | 0xFF000000u;
 }

@@ -48,8 +48,7 @@ void LumoApp::MakeWindow() {
         SwitchScreenMode(false);
         return;
     }
-    if (!mWindowed &&
-        (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
+    if (!mWindowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
         mFullscreenFailed = true;
         SwitchScreenMode(true);
         return;
@@ -132,10 +131,18 @@ void LumoApp::EnforceCursor() {
         CursorShape shape = CursorShape::Arrow;
         if (mMouseIn) {
             switch (mCursorNum) {
-            case CURSOR_POINTER: shape = CursorShape::Arrow; break;
-            case CURSOR_HAND: shape = CursorShape::Hand; break;
-            case CURSOR_TEXT: shape = CursorShape::IBeam; break;
-            default: shape = CursorShape::Dragging; break;
+                case CURSOR_POINTER:
+                    shape = CursorShape::Arrow;
+                    break;
+                case CURSOR_HAND:
+                    shape = CursorShape::Hand;
+                    break;
+                case CURSOR_TEXT:
+                    shape = CursorShape::IBeam;
+                    break;
+                default:
+                    shape = CursorShape::Dragging;
+                    break;
             }
         }
         mPlatform->SetCursorShape(shape);
@@ -151,25 +158,25 @@ void LumoApp::EnforceCursor() {
 
 void LumoApp::HandleWindowEvent(const WindowEvent& event) {
     switch (event.mKind) {
-    case WindowEventKind::Paint:
-        if (mInitialized && !mExceptionOccurred && mRunning)
-            Redraw();
-        return;
-    case WindowEventKind::Activate:
-        mActive = event.mWParam != 0;
-        mDeferredMessages.push_back(event);
-        return;
-    case WindowEventKind::SysKeyDown:
-        if (event.mWParam == KEY_RETURN && !mForceFullscreen && !mFullscreenFailed && mLoadingCompletedHandled) {
-            SwitchScreenMode(!mWindowed);
+        case WindowEventKind::Paint:
+            if (mInitialized && !mExceptionOccurred && mRunning)
+                Redraw();
             return;
-        }
-        if (!mExceptionOccurred)
-            EnforceCursor();
-        return;
-    default:
-        mDeferredMessages.push_back(event);
-        return;
+        case WindowEventKind::Activate:
+            mActive = event.mWParam != 0;
+            mDeferredMessages.push_back(event);
+            return;
+        case WindowEventKind::SysKeyDown:
+            if (event.mWParam == KEY_RETURN && !mForceFullscreen && !mFullscreenFailed && mLoadingCompletedHandled) {
+                SwitchScreenMode(!mWindowed);
+                return;
+            }
+            if (!mExceptionOccurred)
+                EnforceCursor();
+            return;
+        default:
+            mDeferredMessages.push_back(event);
+            return;
     }
 }
 
@@ -191,51 +198,60 @@ void LumoApp::ProcessDeferredMessage(const WindowEvent& message) {
     int x = message.mX;
     int y = message.mY;
     switch (message.mKind) {
-    case WindowEventKind::Activate:
-        if (mShutdown)
+        case WindowEventKind::Activate:
+            if (mShutdown)
+                return;
+            if (mActive)
+                manager->GotFocus();
+            else
+                manager->LostFocus();
+            if (mActive && !mWindowed)
+                manager->MarkAllDirty();
+            // Another program (the browser) came to the front: the URL was opened.
+            if (mIsOpeningURL && !mActive)
+                URLOpenSucceeded(mOpeningURL);
             return;
-        if (mActive)
-            manager->GotFocus();
-        else
-            manager->LostFocus();
-        if (mActive && !mWindowed)
-            manager->MarkAllDirty();
-        // Another program (the browser) came to the front: the URL was opened.
-        if (mIsOpeningURL && !mActive)
-            URLOpenSucceeded(mOpeningURL);
-        return;
-    case WindowEventKind::KeyDown: manager->KeyDown(int(message.mWParam)); return;
-    case WindowEventKind::KeyUp: manager->KeyUp(int(message.mWParam)); return;
-    case WindowEventKind::Char: manager->KeyChar(char(message.mWParam)); return;
-    case WindowEventKind::Timer: CheckTimer(); return;
-    case WindowEventKind::MouseMove:
-        if (message.mWParam & 1)
-            manager->MouseDrag(x, y);
-        else
-            manager->MouseMove(x, y);
-        if (!mMouseIn) {
-            mMouseIn = true;
-            EnforceCursor();
+        case WindowEventKind::KeyDown:
+            manager->KeyDown(int(message.mWParam));
+            return;
+        case WindowEventKind::KeyUp:
+            manager->KeyUp(int(message.mWParam));
+            return;
+        case WindowEventKind::Char:
+            manager->KeyChar(char(message.mWParam));
+            return;
+        case WindowEventKind::Timer:
+            CheckTimer();
+            return;
+        case WindowEventKind::MouseMove:
+            if (message.mWParam & 1)
+                manager->MouseDrag(x, y);
+            else
+                manager->MouseMove(x, y);
+            if (!mMouseIn) {
+                mMouseIn = true;
+                EnforceCursor();
+            }
+            return;
+        case WindowEventKind::LeftDown:
+        case WindowEventKind::LeftDoubleClick:
+        case WindowEventKind::RightDown:
+        case WindowEventKind::RightDoubleClick: {
+            int clickCount = message.mKind == WindowEventKind::LeftDown          ? 1
+                             : message.mKind == WindowEventKind::LeftDoubleClick ? 2
+                             : message.mKind == WindowEventKind::RightDown       ? -1
+                                                                                 : -2;
+            manager->MouseDown(x, y, clickCount);
+            mPlatform->CaptureMouse(true);
+            return;
         }
-        return;
-    case WindowEventKind::LeftDown:
-    case WindowEventKind::LeftDoubleClick:
-    case WindowEventKind::RightDown:
-    case WindowEventKind::RightDoubleClick: {
-        int clickCount = message.mKind == WindowEventKind::LeftDown          ? 1
-                         : message.mKind == WindowEventKind::LeftDoubleClick ? 2
-                         : message.mKind == WindowEventKind::RightDown       ? -1
-                                                                             : -2;
-        manager->MouseDown(x, y, clickCount);
-        mPlatform->CaptureMouse(true);
-        return;
-    }
-    case WindowEventKind::LeftUp:
-    case WindowEventKind::RightUp:
-        manager->MouseUp(x, y);
-        mPlatform->CaptureMouse(false);
-        return;
-    default: return;
+        case WindowEventKind::LeftUp:
+        case WindowEventKind::RightUp:
+            manager->MouseUp(x, y);
+            mPlatform->CaptureMouse(false);
+            return;
+        default:
+            return;
     }
 }
 

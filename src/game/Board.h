@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/ButtonListener.h"
 #include "base/Color.h"
 #include "base/MersenneTwister.h"
 #include "game/Piece.h"
-#include "base/ButtonListener.h"
 #include "widgets/Widget.h"
 
 namespace Lumo {
@@ -35,15 +35,21 @@ class Board : public Widget, public ButtonListener {
 public:
     static constexpr int kColumns = 14;
     static constexpr int kRows = 15;
-    static constexpr int kCell = 29;              ///< cell size in pixels
-    static constexpr int kCoinFrames = 20;        ///< frames of the coin spin strips
-    static constexpr int kMaxListCount = 4096;    ///< bound on a saved list's length
+    static constexpr int kCell = 29;           ///< cell size in pixels
+    static constexpr int kCoinFrames = 20;     ///< frames of the coin spin strips
+    static constexpr int kMaxListCount = 4096; ///< bound on a saved list's length
     static constexpr const char* kSaveFileName = "savegame.dat";
 
     enum GameType { ACTION = 0, STRATEGY = 1, PUZZLE = 2 };
     enum State {
-        STATE_PLAYING = 0, STATE_LEVEL_SUMMARY = 1, STATE_LEVEL_COMPLETE = 2, STATE_CLEARING = 3,
-        STATE_TALLY = 4, STATE_GAME_OVER = 5, STATE_GAME_OVER_SUMMARY = 6, STATE_BOMB = 7,
+        STATE_PLAYING = 0,
+        STATE_LEVEL_SUMMARY = 1,
+        STATE_LEVEL_COMPLETE = 2,
+        STATE_CLEARING = 3,
+        STATE_TALLY = 4,
+        STATE_GAME_OVER = 5,
+        STATE_GAME_OVER_SUMMARY = 6,
+        STATE_BOMB = 7,
         STATE_FROZEN = 8
     };
 
@@ -175,7 +181,9 @@ public:
     int mMovesLeft = 0;
 
     /// Constant term and slope of each per-level line.
-    struct LevelLine { double mBase, mSlope; };
+    struct LevelLine {
+        double mBase, mSlope;
+    };
     LevelLine mBagsLine{1.9, 0.26}, mRiseSpeedLine{0.0025, 0.0015}, mRiseAccelLine{1e-06, 5e-08},
         mMeterLeakLine{0, 0.000175}, mPointsPerBagLine{175, 25}, mMultiplierLine{0.5, 0.1},
         mRisePerClickLine{0.25001, 0.0165};
@@ -362,8 +370,10 @@ private:
     void DropInColumns();
 
     // Saved game
-    template <class Archive> void Transfer(Archive& ar);
-    template <class Archive> void TransferPiece(Archive& ar, Piece& p);
+    template <class Archive>
+    void Transfer(Archive& ar);
+    template <class Archive>
+    void TransferPiece(Archive& ar, Piece& p);
     void FinishLoad();
 
     // Drawing

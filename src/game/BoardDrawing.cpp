@@ -17,12 +17,36 @@ namespace Lumo {
 namespace {
 
 enum ImageId {
-    IMG_LEVEL = 16, IMG_LEFTBAR = 17, IMG_BACKDROP = 18, IMG_RIGHTBAR1 = 19, IMG_RIGHTBAR2 = 20, IMG_COIN = 21,
-    IMG_STACK = 22, IMG_COINS = 23, IMG_HORZCOINS = 24, IMG_BAG = 25, IMG_EXPLOSION = 26, IMG_DOLLAR = 27,
-    IMG_SPARKLE = 28, IMG_OLDDIALOG = 29, IMG_RANKSTRIP = 38, IMG_GAMEOVER = 39, IMG_COUNTDOWN = 40,
-    IMG_BARBAGDISPLAY = 41, IMG_LEVELUP = 43, IMG_BAGHOLDER = 45, IMG_GLOWBAG = 46, IMG_BOTTOMLINE = 53,
-    IMG_COINGLOW = 54, IMG_BILL = 57, IMG_GAMEDIFFTYPE = 58, IMG_FLOATLOGO = 60, IMG_PAUSEBACKDROP = 61,
-    IMG_INSTRUCTOARROWS = 63, IMG_INSTRUCTOTEXT = 64, IMG_NOMOREMOVES = 70
+    IMG_LEVEL = 16,
+    IMG_LEFTBAR = 17,
+    IMG_BACKDROP = 18,
+    IMG_RIGHTBAR1 = 19,
+    IMG_RIGHTBAR2 = 20,
+    IMG_COIN = 21,
+    IMG_STACK = 22,
+    IMG_COINS = 23,
+    IMG_HORZCOINS = 24,
+    IMG_BAG = 25,
+    IMG_EXPLOSION = 26,
+    IMG_DOLLAR = 27,
+    IMG_SPARKLE = 28,
+    IMG_OLDDIALOG = 29,
+    IMG_RANKSTRIP = 38,
+    IMG_GAMEOVER = 39,
+    IMG_COUNTDOWN = 40,
+    IMG_BARBAGDISPLAY = 41,
+    IMG_LEVELUP = 43,
+    IMG_BAGHOLDER = 45,
+    IMG_GLOWBAG = 46,
+    IMG_BOTTOMLINE = 53,
+    IMG_COINGLOW = 54,
+    IMG_BILL = 57,
+    IMG_GAMEDIFFTYPE = 58,
+    IMG_FLOATLOGO = 60,
+    IMG_PAUSEBACKDROP = 61,
+    IMG_INSTRUCTOARROWS = 63,
+    IMG_INSTRUCTOTEXT = 64,
+    IMG_NOMOREMOVES = 70
 };
 
 constexpr int kSummaryWidth = 396;
@@ -45,7 +69,8 @@ void DrawCentred(Graphics* g, Image* img, int x, int y, const Rect& srcRect) {
 }
 
 /// Runs draw with the context set to additive or colourised drawing, and restores it afterwards.
-template <class Fn> void WithLook(Graphics* g, int drawMode, const Color* color, Fn draw) {
+template <class Fn>
+void WithLook(Graphics* g, int drawMode, const Color* color, Fn draw) {
     const int oldMode = g->GetDrawMode();
     const bool oldColorize = g->GetColorizeImages();
     const Color oldColor = g->GetColor();
@@ -60,8 +85,7 @@ template <class Fn> void WithLook(Graphics* g, int drawMode, const Color* color,
     g->SetColor(oldColor);
 }
 
-void DrawText(Graphics* g, Font* font, const Color& color, const std::string& text, int x, int y,
-              int justification) {
+void DrawText(Graphics* g, Font* font, const Color& color, const std::string& text, int x, int y, int justification) {
     if (font == nullptr)
         return;
     const int width = font->StringWidth(text);
@@ -114,47 +138,47 @@ void Board::DrawPiece(Graphics* g, Piece* piece, int yOffset) {
         return;
     }
     switch (piece->mKind) {
-    case Piece::KIND_BAG: {
-        Image* bag = mApp->GetGameImage(IMG_BAG);
-        if (bag == nullptr)
+        case Piece::KIND_BAG: {
+            Image* bag = mApp->GetGameImage(IMG_BAG);
+            if (bag == nullptr)
+                return;
+            const int w = bag->GetWidth() / 4;
+            DrawCentred(g, bag, x, y, Rect(std::clamp(piece->mFrame, 0, 3) * w, 0, w, bag->GetHeight()));
+            Image* glow = mApp->GetGameImage(IMG_GLOWBAG);
+            if (GameType() != PUZZLE && glow != nullptr) {
+                const int level = int(255 * 2 * std::abs(mBagGlowPhase - 0.5));
+                const Color grey(level, level, level);
+                WithLook(g, 1, &grey,
+                         [&] { DrawCentred(g, glow, x, y, Rect(0, 0, glow->GetWidth(), glow->GetHeight())); });
+            }
             return;
-        const int w = bag->GetWidth() / 4;
-        DrawCentred(g, bag, x, y, Rect(std::clamp(piece->mFrame, 0, 3) * w, 0, w, bag->GetHeight()));
-        Image* glow = mApp->GetGameImage(IMG_GLOWBAG);
-        if (GameType() != PUZZLE && glow != nullptr) {
-            const int level = int(255 * 2 * std::abs(mBagGlowPhase - 0.5));
-            const Color grey(level, level, level);
-            WithLook(g, 1, &grey,
-                     [&] { DrawCentred(g, glow, x, y, Rect(0, 0, glow->GetWidth(), glow->GetHeight())); });
         }
-        return;
-    }
-    case Piece::KIND_BOMB: {
-        Image* dollar = mApp->GetGameImage(IMG_DOLLAR);
-        if (dollar == nullptr)
+        case Piece::KIND_BOMB: {
+            Image* dollar = mApp->GetGameImage(IMG_DOLLAR);
+            if (dollar == nullptr)
+                return;
+            const int h = dollar->GetHeight();
+            const Color& tint = Tint(kBrightTints, piece->mColor);
+            WithLook(g, 0, &tint, [&] { DrawCentred(g, dollar, x, y, Rect(piece->mFrame * h, 0, h, h)); });
             return;
-        const int h = dollar->GetHeight();
-        const Color& tint = Tint(kBrightTints, piece->mColor);
-        WithLook(g, 0, &tint, [&] { DrawCentred(g, dollar, x, y, Rect(piece->mFrame * h, 0, h, h)); });
-        return;
-    }
-    case Piece::KIND_BLAST: {
-        Image* explosion = mApp->GetGameImage(IMG_EXPLOSION);
-        if (explosion == nullptr)
+        }
+        case Piece::KIND_BLAST: {
+            Image* explosion = mApp->GetGameImage(IMG_EXPLOSION);
+            if (explosion == nullptr)
+                return;
+            const int w = explosion->GetWidth() / 15;
+            WithLook(g, 1, nullptr,
+                     [&] { DrawCentred(g, explosion, x, y, Rect(piece->mFrame * w, 0, w, explosion->GetHeight())); });
             return;
-        const int w = explosion->GetWidth() / 15;
-        WithLook(g, 1, nullptr,
-                 [&] { DrawCentred(g, explosion, x, y, Rect(piece->mFrame * w, 0, w, explosion->GetHeight())); });
-        return;
-    }
-    default: {
-        Image* sparkle = mApp->GetGameImage(IMG_SPARKLE);
-        if (sparkle == nullptr)
+        }
+        default: {
+            Image* sparkle = mApp->GetGameImage(IMG_SPARKLE);
+            if (sparkle == nullptr)
+                return;
+            const int w = sparkle->GetWidth() / 14;
+            DrawCentred(g, sparkle, x, y, Rect(piece->mFrame * w, 0, w, sparkle->GetHeight()));
             return;
-        const int w = sparkle->GetWidth() / 14;
-        DrawCentred(g, sparkle, x, y, Rect(piece->mFrame * w, 0, w, sparkle->GetHeight()));
-        return;
-    }
+        }
     }
 }
 

@@ -400,7 +400,7 @@ void Board::UpdateGridPhysics() {
                 continue;
             }
             const Piece* below = row + 1 < kRows ? mGrid[row + 1][col].get() : nullptr;
-            const double rest = row == kRows - 1 ? RowToY(kRows - 1) + mRisenPixels
+            const double rest = row == kRows - 1   ? RowToY(kRows - 1) + mRisenPixels
                                 : below != nullptr ? below->mY - kCell
                                                    : RowToY(row) + mRisenPixels;
             if (p.mY < rest) {
@@ -536,51 +536,51 @@ void Board::UpdateHorizontalSettling() {
 
 void Board::UpdateStates() {
     switch (mState) {
-    case STATE_LEVEL_COMPLETE:
-        if (mUpdateCnt % 2 == 0) {
-            for (auto& p : mNextRow) {
-                p->mY += 1;
+        case STATE_LEVEL_COMPLETE:
+            if (mUpdateCnt % 2 == 0) {
+                for (auto& p : mNextRow) {
+                    p->mY += 1;
+                }
             }
-        }
-        if (--mTallyDelay <= 0) {
-            Tally();
-        }
-        break;
-    case STATE_TALLY:
-        if (mPiecesFalling || mBannerSwinging) {
+            if (--mTallyDelay <= 0) {
+                Tally();
+            }
             break;
-        }
-        if (mBannerY > 16) {
-            mBannerY = std::max(16.0, mBannerY - 1);
-            mBannerWidth = std::max(150.0, mBannerWidth - 0.75);
-        } else {
-            EnterLevelSummary();
-        }
-        break;
-    case STATE_CLEARING:
-        if (mUpdateCnt % 16 == 0) {
-            ClearRow();
-        }
-        break;
-    case STATE_LEVEL_SUMMARY:
-        mSummaryFade = std::min(1.0, mSummaryFade + 0.015);
-        break;
-    case STATE_GAME_OVER_SUMMARY:
-        if (mSlideDelay > 0) {
-            --mSlideDelay;
-        } else if (mSlideOffset > -146) {
-            mSlideOffset = std::max(-146, mSlideOffset - 2);
-            if (mClickHereButton != nullptr) {
-                const int scoreY = mY + 664 + 3 * mSlideOffset;
-                mClickHereButton->Resize(mX + 212, scoreY + 200, 336, 29);
+        case STATE_TALLY:
+            if (mPiecesFalling || mBannerSwinging) {
+                break;
             }
-        }
-        if (GameType() == PUZZLE) {
-            mNoMovesDrop = std::min(500, mNoMovesDrop + 5);
-        }
-        break;
-    default:
-        break;
+            if (mBannerY > 16) {
+                mBannerY = std::max(16.0, mBannerY - 1);
+                mBannerWidth = std::max(150.0, mBannerWidth - 0.75);
+            } else {
+                EnterLevelSummary();
+            }
+            break;
+        case STATE_CLEARING:
+            if (mUpdateCnt % 16 == 0) {
+                ClearRow();
+            }
+            break;
+        case STATE_LEVEL_SUMMARY:
+            mSummaryFade = std::min(1.0, mSummaryFade + 0.015);
+            break;
+        case STATE_GAME_OVER_SUMMARY:
+            if (mSlideDelay > 0) {
+                --mSlideDelay;
+            } else if (mSlideOffset > -146) {
+                mSlideOffset = std::max(-146, mSlideOffset - 2);
+                if (mClickHereButton != nullptr) {
+                    const int scoreY = mY + 664 + 3 * mSlideOffset;
+                    mClickHereButton->Resize(mX + 212, scoreY + 200, 336, 29);
+                }
+            }
+            if (GameType() == PUZZLE) {
+                mNoMovesDrop = std::min(500, mNoMovesDrop + 5);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -717,8 +717,7 @@ void Board::UpdateWarnings(int top) {
         mWarningOn = !mWarningOn;
         SetWarningFlags(mWarningOn);
     }
-    const int interval =
-        action ? static_cast<int>(200 - 160 * ((2 - top) - mPreviewOffset / 29.0) / 2) : 150;
+    const int interval = action ? static_cast<int>(200 - 160 * ((2 - top) - mPreviewOffset / 29.0) / 2) : 150;
     if (mUpdateCnt - mLastWarningTick >= interval) {
         mApp->PlaySample("warning");
         mLastWarningTick = mUpdateCnt;
@@ -763,8 +762,7 @@ void Board::PushUpRow() {
         }
         mGrid[kRows - 1][col] = std::move(mNextRow[col]);
         mGrid[kRows - 1][col]->mRow = kRows - 1;
-        mNextRow[col] = NewCoin(col, 15, static_cast<int>(mRandom.Next(mNumColors)), ColumnToX(col),
-                                RowToY(15) + 6);
+        mNextRow[col] = NewCoin(col, 15, static_cast<int>(mRandom.Next(mNumColors)), ColumnToX(col), RowToY(15) + 6);
     }
     mRisenPixels += kCell;
     mPreviewOffset = 29;
@@ -894,7 +892,8 @@ void Board::Tally() {
 
 void Board::ClearRow() {
     int row = 0;
-    while (row < kRows && std::none_of(mGrid[row].begin(), mGrid[row].end(), [](const auto& p) { return p != nullptr; })) {
+    while (row < kRows &&
+           std::none_of(mGrid[row].begin(), mGrid[row].end(), [](const auto& p) { return p != nullptr; })) {
         ++row;
     }
     if (row == kRows) {
@@ -1016,8 +1015,7 @@ void Board::UpdateAlways() {
             mMovesFlashOn = false;
         }
     }
-    if (GameType() == PUZZLE && !mHasMove && !mPiecesFalling && mBagsGrabbed < mBagsNeeded &&
-        mState == STATE_PLAYING) {
+    if (GameType() == PUZZLE && !mHasMove && !mPiecesFalling && mBagsGrabbed < mBagsNeeded && mState == STATE_PLAYING) {
         GameOver();
     }
     if (mHolderFlashes > 0) {

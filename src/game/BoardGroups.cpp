@@ -61,8 +61,7 @@ void Board::FloodFill(int col, int row, int mark, bool sameColor, int& count, in
         }
         Piece* next = mGrid[r][c].get();
         const Piece& here = *mGrid[f.mRow][f.mCol];
-        if (next != nullptr && !next->mSpecial && (!sameColor || next->mColor == here.mColor) &&
-            next->mMark != mark) {
+        if (next != nullptr && !next->mSpecial && (!sameColor || next->mColor == here.mColor) && next->mMark != mark) {
             visit(*next, c, r);
         }
     }

@@ -9,8 +9,7 @@
 
 namespace Lumo {
 
-Board::Board(WinMintoryApp* app)
-    : mApp(app), mRandom(static_cast<uint32_t>(Rand()) * 65535u) {
+Board::Board(WinMintoryApp* app) : mApp(app), mRandom(static_cast<uint32_t>(Rand()) * 65535u) {
     mCreateTime = NowMs();
     mLevelStartTime = mCreateTime;
     mMinGroup = GameType() == PUZZLE ? 2 : 3;
@@ -88,8 +87,7 @@ void Board::SetupLevel() {
 
     for (int col = 0; col < mColumns; ++col) {
         mTowerAverage[col] = 0;
-        mNextRow[col] = NewCoin(col, 15, static_cast<int>(mRandom.Next(mNumColors)), ColumnToX(col),
-                                RowToY(15) + 6);
+        mNextRow[col] = NewCoin(col, 15, static_cast<int>(mRandom.Next(mNumColors)), ColumnToX(col), RowToY(15) + 6);
     }
 
     mRiseDelay = 160;
@@ -213,8 +211,8 @@ void Board::CreateClickHereButton() {
     RemoveClickHereButton();
     mGameSeconds = mSecondsBefore + ElapsedSeconds();
     const bool playAgain = mState == STATE_GAME_OVER_SUMMARY;
-    mClickHereButton = mApp->MakeClickHereButton(
-        this, playAgain ? "CLICK HERE TO PLAY AGAIN" : "CLICK HERE TO PLAY NEXT LEVEL!");
+    mClickHereButton =
+        mApp->MakeClickHereButton(this, playAgain ? "CLICK HERE TO PLAY AGAIN" : "CLICK HERE TO PLAY NEXT LEVEL!");
     if (mClickHereButton == nullptr) {
         return;
     }

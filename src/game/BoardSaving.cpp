@@ -51,7 +51,8 @@ public:
     bool Ok() const { return true; }
 
 private:
-    template <class T> void Put(T value) {
+    template <class T>
+    void Put(T value) {
         uint8_t bytes[sizeof(T)];
         std::memcpy(bytes, &value, sizeof(T)); // the layout is little-endian, like every target we build for
         mOut.insert(mOut.end(), bytes, bytes + sizeof(T));
@@ -112,15 +113,16 @@ public:
             return;
         }
         if (mApply) {
-            random.LoadState(std::span<const uint8_t, MersenneTwister::kStateBytes>(
-                mIn.data() + mPos, MersenneTwister::kStateBytes));
+            random.LoadState(std::span<const uint8_t, MersenneTwister::kStateBytes>(mIn.data() + mPos,
+                                                                                    MersenneTwister::kStateBytes));
         }
         mPos += size_t(length);
     }
     /// A failed context check of the caller.
     void Reject() { Fail(); }
     /// Runs read with every field stored, also in a dry run: for objects local to the reader.
-    template <class Read> void IntoLocal(Read read) {
+    template <class Read>
+    void IntoLocal(Read read) {
         const bool apply = mApply;
         mApply = true;
         read();
@@ -131,7 +133,8 @@ public:
     bool Applying() const { return mApply; }
 
 private:
-    template <class T> bool Take(T& value) {
+    template <class T>
+    bool Take(T& value) {
         if (!mOk || mIn.size() - mPos < sizeof(T)) {
             mOk = false;
             return false;
@@ -157,15 +160,19 @@ int MaxFrame(const Piece& p) {
         return Board::kCoinFrames - 1;
     }
     switch (p.mKind) {
-    case Piece::KIND_BAG: return 3;
-    case Piece::KIND_BOMB: return 31;
-    default: return 14;
+        case Piece::KIND_BAG:
+            return 3;
+        case Piece::KIND_BOMB:
+            return 31;
+        default:
+            return 14;
     }
 }
 
 } // namespace
 
-template <class Archive> void Board::TransferPiece(Archive& ar, Piece& p) {
+template <class Archive>
+void Board::TransferPiece(Archive& ar, Piece& p) {
     ar.Real(p.mX, -kMaxPosition, kMaxPosition);
     ar.Real(p.mY, -kMaxPosition, kMaxPosition);
     ar.Real(p.mVelX, -kMaxSpeed, kMaxSpeed);
@@ -192,7 +199,8 @@ template <class Archive> void Board::TransferPiece(Archive& ar, Piece& p) {
     ar.Int(p.mReserved, INT32_MIN, INT32_MAX);
 }
 
-template <class Archive> void Board::Transfer(Archive& ar) {
+template <class Archive>
+void Board::Transfer(Archive& ar) {
     int version = kVersion;
     ar.Int(version, kVersion, kVersion);
     const int32_t mode = ar.Int(mApp->mGameType, 0, 2);

@@ -16,15 +16,33 @@ struct Rank {
     const char* mTitle;
 };
 
-constexpr Rank kRanks[] = {
-    {0, "Pauper"}, {1000, "Ditch Digger"}, {2000, "Minimum Wage Slave"}, {3000, "Fry Cook"},
-    {4000, "Fry Cook of the Month"}, {5000, "Temp"}, {6000, "Part-Time Employee"}, {7000, "Employee"},
-    {8000, "Assistant"}, {9000, "Wage Slave"}, {10000, "Manager"}, {11500, "Executive"},
-    {13000, "Director"}, {15000, "Entrepreneur"}, {20000, "Vice President"}, {30000, "CEO"},
-    {40000, "Venture Capitalist"}, {50000, "Chairman of the Board"}, {60000, "Tycoon"},
-    {70000, "Magnate"}, {80000, "Captain of Industry"}, {100000, "Millionaire"},
-    {125000, "Multi-millionaire"}, {150000, "Billionaire"}, {200000, "Zillionaire"},
-    {300000, "Coinlord"}, {500000, "Goldmaw"}};
+constexpr Rank kRanks[] = {{0, "Pauper"},
+                           {1000, "Ditch Digger"},
+                           {2000, "Minimum Wage Slave"},
+                           {3000, "Fry Cook"},
+                           {4000, "Fry Cook of the Month"},
+                           {5000, "Temp"},
+                           {6000, "Part-Time Employee"},
+                           {7000, "Employee"},
+                           {8000, "Assistant"},
+                           {9000, "Wage Slave"},
+                           {10000, "Manager"},
+                           {11500, "Executive"},
+                           {13000, "Director"},
+                           {15000, "Entrepreneur"},
+                           {20000, "Vice President"},
+                           {30000, "CEO"},
+                           {40000, "Venture Capitalist"},
+                           {50000, "Chairman of the Board"},
+                           {60000, "Tycoon"},
+                           {70000, "Magnate"},
+                           {80000, "Captain of Industry"},
+                           {100000, "Millionaire"},
+                           {125000, "Multi-millionaire"},
+                           {150000, "Billionaire"},
+                           {200000, "Zillionaire"},
+                           {300000, "Coinlord"},
+                           {500000, "Goldmaw"}};
 constexpr int kNumRanks = static_cast<int>(sizeof(kRanks) / sizeof(kRanks[0]));
 
 struct Combo {
@@ -88,8 +106,8 @@ void Board::AddPoints(int basePoints, int x, int y, bool fromGroup) {
     floating.mX = mX + x;
     floating.mY = mY + y;
     floating.mCount = std::clamp(static_cast<int>(basePoints / 1.5), 100, 600);
-    floating.mWidget = mApp->MakePointsText(WinMintoryApp::FONT_FLOAT, text, floating.mX, floating.mY,
-                                            floating.mCount, 0);
+    floating.mWidget =
+        mApp->MakePointsText(WinMintoryApp::FONT_FLOAT, text, floating.mX, floating.mY, floating.mCount, 0);
     if (floating.mWidget != nullptr && mWidgetManager != nullptr) {
         mWidgetManager->AddWidget(floating.mWidget);
     }
@@ -118,8 +136,8 @@ void Board::ShowBonusText(const std::string& text) {
         floating.mY = mLastBonusText->mY + 36;
     }
     floating.mCount = 200;
-    floating.mWidget = mApp->MakePointsText(WinMintoryApp::FONT_MAIN, text, floating.mX, floating.mY,
-                                            floating.mCount, -1);
+    floating.mWidget =
+        mApp->MakePointsText(WinMintoryApp::FONT_MAIN, text, floating.mX, floating.mY, floating.mCount, -1);
     if (floating.mWidget != nullptr && mWidgetManager != nullptr) {
         mWidgetManager->AddWidget(floating.mWidget);
     }

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "framework/LumoApp.h"
 #include "base/Rand.h"
+#include "framework/LumoApp.h"
 #include "graphics/Graphics.h"
 #include "widgets/WidgetManager.h"
 
@@ -43,8 +43,8 @@ constexpr Step kSpeedBonus[] = {{3, 4}, {1, 6}, {4, 5}, {2, 8}, {1, 6}, {3, 7}, 
 constexpr Step kSuperBonus[] = {{2, 5}, {4, 6}, {1, 7}, {3, 6}, {2, 8}, {4, 6}, {0, 12}, kEnd};
 constexpr Step kUnbelievable[] = {{4, 4}, {2, 5}, {1, 6}, {3, 5}, {4, 6}, {2, 7}, {1, 8}, {0, 19}, kEnd};
 constexpr Step kWakeUp[] = {{3, 3}, {1, 5}, {4, 4}, {2, 5}, {4, 4}, {0, 4}, kEnd};
-constexpr Step kWelcome[] = {{2, 5}, {4, 9}, {1, 7}, {3, 10}, {0, 8}, {2, 9}, {4, 8}, {1, 11},
-                             {3, 7}, {0, 9}, {2, 8}, {4, 10}, {1, 9}, {3, 8}, {2, 10}, {0, 7}, kEnd};
+constexpr Step kWelcome[] = {{2, 5}, {4, 9}, {1, 7},  {3, 10}, {0, 8}, {2, 9},  {4, 8}, {1, 11}, {3, 7},
+                             {0, 9}, {2, 8}, {4, 10}, {1, 9},  {3, 8}, {2, 10}, {0, 7}, kEnd};
 
 constexpr Step kBlink[] = {{5, 5}, kEnd};
 
@@ -76,26 +76,25 @@ constexpr Step kIdle23[] = {{0, 10}, {1, 3}, {0, 10}, {1, 3}, {0, 10}, kEnd};
 constexpr Step kIdle24[] = {{4, 5}, {1, 5}, {3, 5}, {2, 5}, {5, 10}, {0, 5}, kEnd};
 
 constexpr const Step* kPhrases[MrMoney::kNumPhrases] = {
-    kAction,    kStrategy,   kPuzzle,      kNewHighScore, kThree,      kTwo,        kOne,       kAwesome,
-    kMintory,   kLoveIt,     kBonus,       kExcellent,    kGameOver,   kGetReady,   kGo,        kGoodJob,
-    kIncredible, kLevelUp,   kMegaMoney,   kSpeedBonus,   kSuperBonus, kUnbelievable, kWakeUp,  kWelcome,
-    kBlink,     kIdle0,      kIdle1,       kIdle2,        kIdle3,      kIdle4,      kIdle5,     kIdle6,
-    kIdle7,     kIdle8,      kIdle9,       kIdle10,       kIdle11,     kIdle12,     kIdle13,    kIdle14,
-    kIdle15,    kIdle16,     kIdle17,      kIdle18,       kIdle19,     kIdle20,     kIdle21,    kIdle22,
-    kIdle23,    kIdle24,
+    kAction,    kStrategy,   kPuzzle,     kNewHighScore, kThree,    kTwo,     kOne,     kAwesome,    kMintory,
+    kLoveIt,    kBonus,      kExcellent,  kGameOver,     kGetReady, kGo,      kGoodJob, kIncredible, kLevelUp,
+    kMegaMoney, kSpeedBonus, kSuperBonus, kUnbelievable, kWakeUp,   kWelcome, kBlink,   kIdle0,      kIdle1,
+    kIdle2,     kIdle3,      kIdle4,      kIdle5,        kIdle6,    kIdle7,   kIdle8,   kIdle9,      kIdle10,
+    kIdle11,    kIdle12,     kIdle13,     kIdle14,       kIdle15,   kIdle16,  kIdle17,  kIdle18,     kIdle19,
+    kIdle20,    kIdle21,     kIdle22,     kIdle23,       kIdle24,
 };
 
 // The swing, the spring and the thresholds below were tuned together: a pull of a few hundred pixels
 // overshoots once or twice and settles within a few seconds.
-constexpr double kAngleStep = 0.0004;   ///< restoring pull of the swing per radian
+constexpr double kAngleStep = 0.0004; ///< restoring pull of the swing per radian
 constexpr double kAngleDamping = 0.99;
-constexpr double kSpringPull = 0.0025;  ///< velocity gained per pixel of distance
+constexpr double kSpringPull = 0.0025; ///< velocity gained per pixel of distance
 constexpr double kSpringDamping = 0.94;
-constexpr double kTiltPerPull = 0.01;   ///< radians of tilt per unit of horizontal pull
+constexpr double kTiltPerPull = 0.01; ///< radians of tilt per unit of horizontal pull
 constexpr double kRotateThreshold = 0.005;
-constexpr double kFastVelocity = 1.0;   ///< pixels per tick above which every tick repaints
-constexpr int kRepaintInterval = 8;     ///< ticks between repaints while calm
-constexpr int kBlinkChance = 3000;      ///< one in this many ticks
+constexpr double kFastVelocity = 1.0; ///< pixels per tick above which every tick repaints
+constexpr int kRepaintInterval = 8;   ///< ticks between repaints while calm
+constexpr int kBlinkChance = 3000;    ///< one in this many ticks
 constexpr int kIdlePhraseChance = 6000;
 
 } // namespace

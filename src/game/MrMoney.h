@@ -33,19 +33,19 @@ public:
 
     LumoApp* mApp = nullptr;                ///< plays the call-out and tells the time; not owned
     std::array<Image*, kNumFaces> mFaces{}; ///< the host's faces by mouth; not owned
-    double mAngle = 0.0;        ///< swing of the face, radians
-    double mAngleVel = 0.004;   ///< radians per tick
-    int mTargetX = 0;           ///< where the spring pulls, screen pixels
+    double mAngle = 0.0;                    ///< swing of the face, radians
+    double mAngleVel = 0.004;               ///< radians per tick
+    int mTargetX = 0;                       ///< where the spring pulls, screen pixels
     int mTargetY = 0;
-    double mPosX = 0.0;         ///< actual position, screen pixels
+    double mPosX = 0.0; ///< actual position, screen pixels
     double mPosY = 0.0;
-    double mVelX = 0.0;         ///< pixels per tick
+    double mVelX = 0.0; ///< pixels per tick
     double mVelY = 0.0;
-    int mPhrase = -1;           ///< the phrase being said, -1 when silent
-    int mPhraseStep = 0;        ///< index of the current step of the phrase
-    int mPhraseTick = 0;        ///< ticks spent on the current step
-    int mMouth = 0;             ///< the face shown, 0..5
-    bool mIdleCalled = true;    ///< the idle call-out has been made
+    int mPhrase = -1;        ///< the phrase being said, -1 when silent
+    int mPhraseStep = 0;     ///< index of the current step of the phrase
+    int mPhraseTick = 0;     ///< ticks spent on the current step
+    int mMouth = 0;          ///< the face shown, 0..5
+    bool mIdleCalled = true; ///< the idle call-out has been made
 
     /// app may be null: then the host never calls out. faces may hold nulls (nothing drawn).
     MrMoney(LumoApp* app, const std::array<Image*, kNumFaces>& faces);

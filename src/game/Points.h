@@ -16,11 +16,11 @@ public:
     /// Counts after which the text is fully opaque.
     static constexpr int kFadeInCounts = 18;
 
-    LumoApp* mApp = nullptr;  ///< not owned
+    LumoApp* mApp = nullptr; ///< not owned
     std::string mText;
-    Font* mFont = nullptr;    ///< not owned
-    int mCount = 0;           ///< the owner's life counter; also the fade-in clock
-    int mHue = 0;             ///< 0..255
+    Font* mFont = nullptr; ///< not owned
+    int mCount = 0;        ///< the owner's life counter; also the fade-in clock
+    int mHue = 0;          ///< 0..255
 
     /// Places the text with its baseline at y: justification 0 centres it on x, 1 ends it at x, any
     /// other value starts it at x. The widget is the text's width and the font's height.

@@ -15,12 +15,12 @@
 namespace Lumo {
 
 const std::array<const char*, WinMintoryApp::kNumSounds> WinMintoryApp::kSoundNames = {
-    "clearcoins", "clearcoins2", "clearcoins3", "piecehit", "moveup", "bonusdrop", "baghit", "gotbag",
-    "getready", "go", "buttonclick", "tone1", "tone2", "tone3", "tone4", "tone5", "tone6", "tone7",
-    "tone8", "tone9", "tonepuzzle", "warning", "gameovertone", "explode", "gameover", "levelup",
-    "goodjob", "excellent", "incredible", "awesome", "unbelievable", "mintory", "three", "two", "one",
-    "bad", "cointube", "welcome", "speedbonus", "bonus", "superbonus", "megamoney", "action",
-    "strategy", "puzzle", "wakeup", "anewhighscore", "loveit"};
+    "clearcoins", "clearcoins2", "clearcoins3", "piecehit",  "moveup",     "bonusdrop", "baghit",        "gotbag",
+    "getready",   "go",          "buttonclick", "tone1",     "tone2",      "tone3",     "tone4",         "tone5",
+    "tone6",      "tone7",       "tone8",       "tone9",     "tonepuzzle", "warning",   "gameovertone",  "explode",
+    "gameover",   "levelup",     "goodjob",     "excellent", "incredible", "awesome",   "unbelievable",  "mintory",
+    "three",      "two",         "one",         "bad",       "cointube",   "welcome",   "speedbonus",    "bonus",
+    "superbonus", "megamoney",   "action",      "strategy",  "puzzle",     "wakeup",    "anewhighscore", "loveit"};
 
 WinMintoryApp::WinMintoryApp() { SetIdentity(); }
 

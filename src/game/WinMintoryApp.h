@@ -56,8 +56,7 @@ public:
 
     /// A floating text at screen (x, y); the board keeps it alive and hands it back for deletion.
     /// Null when no text widget can be made.
-    virtual Widget* MakePointsText(FontRole font, const std::string& text, int x, int y, int count,
-                                   int justification);
+    virtual Widget* MakePointsText(FontRole font, const std::string& text, int x, int y, int count, int justification);
     /// The board advanced a floating text: its count (life) and hue.
     virtual void SetPointsState(Widget* text, int count, int hue);
     /// The "CLICK HERE" button with the board as listener; null when none can be made.
@@ -92,9 +91,17 @@ public:
     static constexpr const char* kMusicFile = "music\\ZirozuvOdoz_Mintory.it";
 
     enum DialogId {
-        DIALOG_NEW_GAME = 0, DIALOG_OPTIONS = 1, DIALOG_RECORD_SCORE = 3, DIALOG_CONTINUE = 5,
-        DIALOG_UPDATES = 6, DIALOG_UPDATE_CHECK = 7, DIALOG_OPENING_BROWSER = 10,
-        DIALOG_OPEN_URL_FAILED = 11, DIALOG_QUIT = 12, DIALOG_HIGH_SCORES = 13, DIALOG_CREDITS = 14
+        DIALOG_NEW_GAME = 0,
+        DIALOG_OPTIONS = 1,
+        DIALOG_RECORD_SCORE = 3,
+        DIALOG_CONTINUE = 5,
+        DIALOG_UPDATES = 6,
+        DIALOG_UPDATE_CHECK = 7,
+        DIALOG_OPENING_BROWSER = 10,
+        DIALOG_OPEN_URL_FAILED = 11,
+        DIALOG_QUIT = 12,
+        DIALOG_HIGH_SCORES = 13,
+        DIALOG_CREDITS = 14
     };
     enum SideButtonId { SIDE_NEW_GAME = 0, SIDE_OPTIONS = 1, SIDE_QUIT = 2 };
 

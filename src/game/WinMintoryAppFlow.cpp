@@ -154,8 +154,8 @@ void WinMintoryApp::ConfirmQuit() {
 
 Dialog* WinMintoryApp::NewDialog(int id, bool modal, const std::string& header, const std::string& lines,
                                  const std::string& footer, int buttonMode) {
-    auto* dialog = new Dialog(GetGameImage(kImageOldDialog), GetGameImage(kImageDialogButton), id, modal, header,
-                              lines, footer, buttonMode);
+    auto* dialog = new Dialog(GetGameImage(kImageOldDialog), GetGameImage(kImageDialogButton), id, modal, header, lines,
+                              footer, buttonMode);
     dialog->SetButtonFont(mTitleFont);
     dialog->SetHeaderFont(mMainFont);
     dialog->SetLinesFont(mTitleFont);
@@ -220,29 +220,29 @@ void WinMintoryApp::ButtonDepress(int id) {
     } else if (answer >= Dialog::kYesIdOffset && answer < Dialog::kYesIdOffset + 1000) {
         const int dialog = id - Dialog::kYesIdOffset;
         switch (dialog) {
-        case 10000 + DIALOG_UPDATE_CHECK:
-        case 20000 + DIALOG_UPDATE_CHECK:
-            KillDialog(dialog);
-            KillDialog(DIALOG_UPDATE_CHECK);
-            break;
-        case DIALOG_NEW_GAME:
-            KillDialog(DIALOG_NEW_GAME);
-            ShowGameSelector();
-            break;
-        case DIALOG_CONTINUE:
-            KillDialog(DIALOG_CONTINUE);
-            StartGame();
-            if (mBoard != nullptr)
-                mBoard->LoadGame();
-            Board::DeleteSavedGame();
-            break;
-        case DIALOG_QUIT:
-            KillDialog(DIALOG_QUIT);
-            Shutdown();
-            break;
-        default:
-            KillDialog(dialog);
-            break;
+            case 10000 + DIALOG_UPDATE_CHECK:
+            case 20000 + DIALOG_UPDATE_CHECK:
+                KillDialog(dialog);
+                KillDialog(DIALOG_UPDATE_CHECK);
+                break;
+            case DIALOG_NEW_GAME:
+                KillDialog(DIALOG_NEW_GAME);
+                ShowGameSelector();
+                break;
+            case DIALOG_CONTINUE:
+                KillDialog(DIALOG_CONTINUE);
+                StartGame();
+                if (mBoard != nullptr)
+                    mBoard->LoadGame();
+                Board::DeleteSavedGame();
+                break;
+            case DIALOG_QUIT:
+                KillDialog(DIALOG_QUIT);
+                Shutdown();
+                break;
+            default:
+                KillDialog(dialog);
+                break;
         }
     }
     if (id == SIDE_NEW_GAME)

@@ -16,23 +16,94 @@
 
 namespace Lumo {
 
-const std::array<const char*, WinMintoryApp::kNumImages> WinMintoryApp::kImageNames = {
-    "cursor_pointer", "cursor_hand", "cursor_dragging", "cursor_text", "titleback", "barandlogo", "goldbar",
-    "mrmoneybags", "titlecigartip", "titleeyeglow", "mintorylogo", "vadozed", "dollarstrip", "", "levelfont",
-    "floatfont", "level", "leftbar", "backdrop", "rightbar1", "rightbar2", "coin", "stack", "coins",
-    "horzcoins", "bag", "explosion", "dollar", "sparkle", "olddialog", "dialog", "dialoglight", "dialogglow",
-    "dialogbutton", "buttonstates", "slidertrack", "sliderthumb", "checkboxes", "rankstrip", "gameover",
-    "countdown", "barbagdisplay", "mouths", "levelup", "editbox", "bagholder", "glowbag", "waitbar",
-    "selectback", "gametypestext", "illustrations", "skillstext", "skillspressed", "bottomline", "coinglow",
-    "mrmoney", "mouths", "bill", "gamedifftype", "starttext", "floatlogo", "pausebackdrop", "startarrows",
-    "instructoarrows", "instructotext", "", "", "helpcircles", "clouds", "bigarrow", "nomoremoves"};
+const std::array<const char*, WinMintoryApp::kNumImages> WinMintoryApp::kImageNames = {"cursor_pointer",
+                                                                                       "cursor_hand",
+                                                                                       "cursor_dragging",
+                                                                                       "cursor_text",
+                                                                                       "titleback",
+                                                                                       "barandlogo",
+                                                                                       "goldbar",
+                                                                                       "mrmoneybags",
+                                                                                       "titlecigartip",
+                                                                                       "titleeyeglow",
+                                                                                       "mintorylogo",
+                                                                                       "vadozed",
+                                                                                       "dollarstrip",
+                                                                                       "",
+                                                                                       "levelfont",
+                                                                                       "floatfont",
+                                                                                       "level",
+                                                                                       "leftbar",
+                                                                                       "backdrop",
+                                                                                       "rightbar1",
+                                                                                       "rightbar2",
+                                                                                       "coin",
+                                                                                       "stack",
+                                                                                       "coins",
+                                                                                       "horzcoins",
+                                                                                       "bag",
+                                                                                       "explosion",
+                                                                                       "dollar",
+                                                                                       "sparkle",
+                                                                                       "olddialog",
+                                                                                       "dialog",
+                                                                                       "dialoglight",
+                                                                                       "dialogglow",
+                                                                                       "dialogbutton",
+                                                                                       "buttonstates",
+                                                                                       "slidertrack",
+                                                                                       "sliderthumb",
+                                                                                       "checkboxes",
+                                                                                       "rankstrip",
+                                                                                       "gameover",
+                                                                                       "countdown",
+                                                                                       "barbagdisplay",
+                                                                                       "mouths",
+                                                                                       "levelup",
+                                                                                       "editbox",
+                                                                                       "bagholder",
+                                                                                       "glowbag",
+                                                                                       "waitbar",
+                                                                                       "selectback",
+                                                                                       "gametypestext",
+                                                                                       "illustrations",
+                                                                                       "skillstext",
+                                                                                       "skillspressed",
+                                                                                       "bottomline",
+                                                                                       "coinglow",
+                                                                                       "mrmoney",
+                                                                                       "mouths",
+                                                                                       "bill",
+                                                                                       "gamedifftype",
+                                                                                       "starttext",
+                                                                                       "floatlogo",
+                                                                                       "pausebackdrop",
+                                                                                       "startarrows",
+                                                                                       "instructoarrows",
+                                                                                       "instructotext",
+                                                                                       "",
+                                                                                       "",
+                                                                                       "helpcircles",
+                                                                                       "clouds",
+                                                                                       "bigarrow",
+                                                                                       "nomoremoves"};
 
 namespace {
 
 enum ImageId {
-    IMAGE_LEVELFONT = 14, IMAGE_COINS = 23, IMAGE_BUTTONSTATES = 34, IMAGE_CHECKBOXES = 37,
-    IMAGE_COUNTDOWN = 40, IMAGE_SELECTBACK = 48, IMAGE_GAMETYPESTEXT = 49, IMAGE_ILLUSTRATIONS = 50,
-    IMAGE_SKILLSTEXT = 51, IMAGE_SKILLSPRESSED = 52, IMAGE_MRMONEY = 55, IMAGE_MOUTHS = 56, IMAGE_BILL = 57,
+    IMAGE_LEVELFONT = 14,
+    IMAGE_COINS = 23,
+    IMAGE_BUTTONSTATES = 34,
+    IMAGE_CHECKBOXES = 37,
+    IMAGE_COUNTDOWN = 40,
+    IMAGE_SELECTBACK = 48,
+    IMAGE_GAMETYPESTEXT = 49,
+    IMAGE_ILLUSTRATIONS = 50,
+    IMAGE_SKILLSTEXT = 51,
+    IMAGE_SKILLSPRESSED = 52,
+    IMAGE_MRMONEY = 55,
+    IMAGE_MOUTHS = 56,
+    IMAGE_BILL = 57,
     IMAGE_STARTARROWS = 62
 };
 
@@ -205,8 +276,8 @@ void WinMintoryApp::MakeSelectorImages() {
     Image* text = mImages[IMAGE_GAMETYPESTEXT];
     Image* illustrations = mImages[IMAGE_ILLUSTRATIONS];
     // The grey illustrations: each channel the mean of the three, alpha kept.
-    std::unique_ptr<MemoryImage> grey(CopyRect(illustrations, Rect(0, 0, illustrations->GetWidth(),
-                                                                   illustrations->GetHeight())));
+    std::unique_ptr<MemoryImage> grey(
+        CopyRect(illustrations, Rect(0, 0, illustrations->GetWidth(), illustrations->GetHeight())));
     uint32_t* pixels = grey->GetPixels();
     for (size_t i = 0, n = size_t(grey->GetWidth()) * size_t(grey->GetHeight()); i < n; ++i) {
         uint32_t p = pixels[i];
@@ -308,10 +379,19 @@ void WinMintoryApp::MakeBillImages() {
 }
 
 void WinMintoryApp::FreeResources() {
-    ImageFont** fonts[] = {&mMainFont,  &mMainFontNoShadow,  &mMainFontOutline,        &mMainFontUnderlined,
-                           &mMainFontOutlineUnderlined, &mTitleFont, &mTitleFontOutline,
-                           &mTitleFontUnderlined,       &mTitleFontOutlineUnderlined,     &mScoreFont,
-                           &mScoreFontSmall,            &mLevelFont, &mFloatFont};
+    ImageFont** fonts[] = {&mMainFont,
+                           &mMainFontNoShadow,
+                           &mMainFontOutline,
+                           &mMainFontUnderlined,
+                           &mMainFontOutlineUnderlined,
+                           &mTitleFont,
+                           &mTitleFontOutline,
+                           &mTitleFontUnderlined,
+                           &mTitleFontOutlineUnderlined,
+                           &mScoreFont,
+                           &mScoreFontSmall,
+                           &mLevelFont,
+                           &mFloatFont};
     for (ImageFont** font : fonts) {
         delete *font;
         *font = nullptr;

@@ -166,7 +166,7 @@ const BlendKernels* BlendKernels::Available(int& count) {
 }
 
 const BlendKernels& BlendKernels::Get() {
-    static const BlendKernels& chosen = [] () -> const BlendKernels& {
+    static const BlendKernels& chosen = []() -> const BlendKernels& {
         int count = 0;
         const BlendKernels* list = Available(count);
         return list[count - 1];

@@ -8,8 +8,8 @@
 
 namespace Lumo {
 
-DDImage::DDImage(DDInterface* ddInterface) : MemoryImage(ddInterface != nullptr ? ddInterface->mApp : nullptr),
-                                             mDDInterface(ddInterface) {
+DDImage::DDImage(DDInterface* ddInterface)
+    : MemoryImage(ddInterface != nullptr ? ddInterface->mApp : nullptr), mDDInterface(ddInterface) {
     if (mDDInterface != nullptr)
         mDDInterface->AddDDImage(this);
 }

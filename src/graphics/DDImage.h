@@ -17,7 +17,7 @@ class DDInterface;
 /// DDInterface::GetScreenImage) wraps the draw surface, so everything drawn onto it lands in the frame.
 class DDImage : public MemoryImage {
 public:
-    DDInterface* mDDInterface;        ///< the display; the image is in its set while it lives
+    DDInterface* mDDInterface;         ///< the display; the image is in its set while it lives
     std::unique_ptr<Surface> mSurface; ///< the picture in display format, or null
 
     /// ddInterface may be null: the image then never gets a surface and draws in software only.
@@ -25,11 +25,10 @@ public:
     ~DDImage() override;
 
     void FillRect(const Rect& rect, const Color& color, int drawMode) override;
-    void DrawLine(double startX, double startY, double endX, double endY, const Color& color,
-                  int drawMode) override;
+    void DrawLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode) override;
     void Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
-    void BlitRotated(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
-                     double angle, int centerX, int centerY) override;
+    void BlitRotated(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode, double angle,
+                     int centerX, int centerY) override;
     void StretchBlit(Image* src, const Rect& destRect, const FRect& srcRect, const Color& color, int drawMode,
                      bool fastStretch) override;
     /// Also releases the surface (it no longer matches the pixels).

@@ -274,8 +274,8 @@ void BlendRunsColor(const SurfaceLock& lock, const uint32_t* data, const uint8_t
 }
 
 template <typename Pixel>
-void AddRuns(const SurfaceLock& lock, const uint32_t* data, const uint8_t* runs, int pitch, int x, int y,
-             const Rect& s, const Color& color, const Channels& ch) {
+void AddRuns(const SurfaceLock& lock, const uint32_t* data, const uint8_t* runs, int pitch, int x, int y, const Rect& s,
+             const Color& color, const Channels& ch) {
     bool white = color == Color::White;
     uint32_t ca = uint32_t(color.mAlpha & 0xFF);
     uint32_t kc[3] = {uint32_t(color.mRed & 0xFF) * ca / 255, uint32_t(color.mGreen & 0xFF) * ca / 255,
@@ -382,21 +382,23 @@ void FillLockedSurface(Surface* surface, const DDInterface* dd, const Rect& rect
 } // namespace
 
 void DDImage::NormalFillRect(const Rect& rect, const Color& color) {
-    FillLockedSurface(GetSurface(), mDDInterface, rect, [&](const SurfaceLock& lock, const Rect& r, const Channels& ch) {
-        if (ch.depth == 16)
-            FillNormal<uint16_t>(lock, r, color, ch);
-        else
-            FillNormal<uint32_t>(lock, r, color, ch);
-    });
+    FillLockedSurface(GetSurface(), mDDInterface, rect,
+                      [&](const SurfaceLock& lock, const Rect& r, const Channels& ch) {
+                          if (ch.depth == 16)
+                              FillNormal<uint16_t>(lock, r, color, ch);
+                          else
+                              FillNormal<uint32_t>(lock, r, color, ch);
+                      });
 }
 
 void DDImage::AdditiveFillRect(const Rect& rect, const Color& color) {
-    FillLockedSurface(GetSurface(), mDDInterface, rect, [&](const SurfaceLock& lock, const Rect& r, const Channels& ch) {
-        if (ch.depth == 16)
-            FillAdditive<uint16_t>(lock, r, color, ch);
-        else
-            FillAdditive<uint32_t>(lock, r, color, ch);
-    });
+    FillLockedSurface(GetSurface(), mDDInterface, rect,
+                      [&](const SurfaceLock& lock, const Rect& r, const Channels& ch) {
+                          if (ch.depth == 16)
+                              FillAdditive<uint16_t>(lock, r, color, ch);
+                          else
+                              FillAdditive<uint32_t>(lock, r, color, ch);
+                      });
 }
 
 void DDImage::NormalBlit(Image* src, int x, int y, const Rect& srcRectIn, const Color& color) {
@@ -507,8 +509,8 @@ void DDImage::AdditiveDrawLine(double startX, double startY, double endX, double
                        true, color, 0, ch);
 }
 
-void DDImage::BlitRotated(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
-                          double angle, int centerX, int centerY) {
+void DDImage::BlitRotated(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode, double angle,
+                          int centerX, int centerY) {
     auto* source = dynamic_cast<MemoryImage*>(src);
     if (source == nullptr || source->mWidth < 2 || source->mHeight < 2 || !DrawsOnSurface()) {
         MemoryImage::BlitRotated(src, x, y, srcRect, color, drawMode, angle, centerX, centerY);

@@ -16,13 +16,13 @@ class Image;
 /// clip or move the origin for a part of the drawing; copies share the destination and the font.
 class Graphics {
 public:
-    Image* mDestImage;         ///< not owned; the shared empty image when none was given
-    int mTransX = 0;           ///< added to every x
-    int mTransY = 0;           ///< added to every y
-    Rect mClipRect;            ///< drawing never leaves it
+    Image* mDestImage; ///< not owned; the shared empty image when none was given
+    int mTransX = 0;   ///< added to every x
+    int mTransY = 0;   ///< added to every y
+    Rect mClipRect;    ///< drawing never leaves it
     Color mColor = Color::Black;
-    Font* mFont = nullptr;     ///< not owned
-    int mDrawMode = 0;         ///< DrawMode::Normal or DrawMode::Additive
+    Font* mFont = nullptr;        ///< not owned
+    int mDrawMode = 0;            ///< DrawMode::Normal or DrawMode::Additive
     bool mColorizeImages = false; ///< images are drawn with mColor instead of white
     bool mFastStretch = false;    ///< stretched images use the nearest-pixel stretch
 

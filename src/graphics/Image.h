@@ -37,8 +37,7 @@ public:
     virtual void FillRect(const Rect& rect, const Color& color, int drawMode);
     /// Outline covering rect.mWidth + 1 by rect.mHeight + 1 pixels, as four FillRect calls.
     virtual void DrawRect(const Rect& rect, const Color& color, int drawMode);
-    virtual void DrawLine(double startX, double startY, double endX, double endY, const Color& color,
-                          int drawMode);
+    virtual void DrawLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode);
     /// One FillRect of height 1 per span, in order.
     virtual void FillSpans(const Span* spans, int count, const Color& color, int drawMode);
     /// Draws srcRect of src with its top left corner at (x, y).
@@ -48,8 +47,8 @@ public:
     virtual void BlitRotated(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
                              double angle, int centerX, int centerY);
     /// Draws srcRect of src scaled onto destRect; fastStretch picks the nearest-pixel stretch.
-    virtual void StretchBlit(Image* src, const Rect& destRect, const FRect& srcRect, const Color& color,
-                             int drawMode, bool fastStretch);
+    virtual void StretchBlit(Image* src, const Rect& destRect, const FRect& srcRect, const Color& color, int drawMode,
+                             bool fastStretch);
 
     /// The one shared 0 by 0 image: a Graphics without destination draws into it, without effect.
     static Image* GetEmptyImage();

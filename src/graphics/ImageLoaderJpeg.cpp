@@ -57,8 +57,8 @@ bool Decode(jpeg_decompress_struct* info, JpegError* error, std::span<const uint
     MemoryImage* out = Prepare(image, info->output_width, info->output_height);
     if (out == nullptr)
         return false;
-    JSAMPARRAY row = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                                info->output_width * 3, 1);
+    JSAMPARRAY row =
+        (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, info->output_width * 3, 1);
     uint32_t* pixels = out->GetPixels();
     while (info->output_scanline < info->output_height) {
         uint32_t* dest = pixels + size_t(info->output_scanline) * info->output_width;

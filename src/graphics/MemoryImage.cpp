@@ -65,9 +65,7 @@ void BuildRuns(uint8_t* runs, int width, int height, ClassOf classOf) {
 
 /// rect cut to the image (the primitives trust their callers, but a stray rectangle must never write
 /// outside the pixel buffer).
-Rect CutToImage(const Rect& rect, int width, int height) {
-    return rect.Intersection(Rect(0, 0, width, height));
-}
+Rect CutToImage(const Rect& rect, int width, int height) { return rect.Intersection(Rect(0, 0, width, height)); }
 
 } // namespace
 
@@ -308,8 +306,8 @@ void MemoryImage::AdditiveBlitPixels(MemoryImage* src, int x, int y, const Rect&
 void MemoryImage::StretchBlit(Image* src, const Rect& destRect, const FRect& srcRect, const Color& color, int,
                               bool fastStretch) {
     auto* source = dynamic_cast<MemoryImage*>(src);
-    if (source != nullptr && source->mWidth > 0 && source->mHeight > 0 && destRect.mWidth > 0 &&
-        destRect.mHeight > 0 && srcRect.mWidth > 0 && srcRect.mHeight > 0) {
+    if (source != nullptr && source->mWidth > 0 && source->mHeight > 0 && destRect.mWidth > 0 && destRect.mHeight > 0 &&
+        srcRect.mWidth > 0 && srcRect.mHeight > 0) {
         if (fastStretch) {
             if (color == Color::White)
                 FastStretch(source, destRect, srcRect);
@@ -354,11 +352,11 @@ struct Accum {
 /// (cell 1 is output 0). base is 257 for the first pass, 256 for the second. sample(i, k) returns the
 /// weight k times source sample i (indices relative to the widened area start `first`).
 struct PassSetup {
-    double srcPos;   // srcRect.x (or y)
-    double srcSize;  // srcRect.width (or height)
-    int first;       // floor(srcPos)
-    int count;       // samples in the widened area
-    int outCount;    // destination size
+    double srcPos;  // srcRect.x (or y)
+    double srcSize; // srcRect.width (or height)
+    int first;      // floor(srcPos)
+    int count;      // samples in the widened area
+    int outCount;   // destination size
 };
 
 template <typename AddWeighted>

@@ -18,17 +18,17 @@ class MemoryImage : public Image {
 public:
     static constexpr uint32_t GUARD_WORD = 0x4BEEFADE;
 
-    std::unique_ptr<uint32_t[]> mPixels;   ///< mWidth * mHeight words + guard, null until asked for
-    bool mTransparencyForced = false;      ///< flags set by hand, not recomputed
-    bool mHasTransparent = false;          ///< some pixel has alpha 0
-    bool mHasTranslucent = false;          ///< some pixel has alpha 1..254
-    bool mBlendFromPixels = false;         ///< display blits blend the pixel words directly
+    std::unique_ptr<uint32_t[]> mPixels;           ///< mWidth * mHeight words + guard, null until asked for
+    bool mTransparencyForced = false;              ///< flags set by hand, not recomputed
+    bool mHasTransparent = false;                  ///< some pixel has alpha 0
+    bool mHasTranslucent = false;                  ///< some pixel has alpha 1..254
+    bool mBlendFromPixels = false;                 ///< display blits blend the pixel words directly
     std::unique_ptr<uint32_t[]> mDisplayAlphaData; ///< premultiplied, display channel layout
     /// The red, green and blue masks mDisplayAlphaData was built for: a display that changes format
     /// (window to full screen) must not blend data laid out for the old one.
     std::array<uint32_t, 3> mDisplayDataMasks{};
-    std::unique_ptr<uint8_t[]> mAlphaRuns;         ///< run lengths of alpha classes 0 / 255 / other
-    std::unique_ptr<uint8_t[]> mAdditiveRuns;      ///< run lengths of black / non-black display words
+    std::unique_ptr<uint8_t[]> mAlphaRuns;    ///< run lengths of alpha classes 0 / 255 / other
+    std::unique_ptr<uint8_t[]> mAdditiveRuns; ///< run lengths of black / non-black display words
     bool mPixelsChanged = false;
     LumoApp* mApp = nullptr;
 

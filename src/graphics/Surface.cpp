@@ -17,8 +17,7 @@ std::unique_ptr<Surface> Surface::Create(int width, int height, const PixelForma
     return std::unique_ptr<Surface>(new Surface(width, height, format));
 }
 
-Surface::Surface(int width, int height, const PixelFormat& format)
-    : mWidth(width), mHeight(height), mFormat(format) {
+Surface::Surface(int width, int height, const PixelFormat& format) : mWidth(width), mHeight(height), mFormat(format) {
     size_t count = size_t(width) * size_t(height);
     if (format.mBits == 16)
         mData16.assign(count, 0);
@@ -56,8 +55,8 @@ void Surface::SetPixel(int x, int y, uint32_t value) {
 namespace {
 
 template <typename Pixel>
-void CopyRows(Pixel* dest, int destPitch, const Pixel* src, int srcPitch, const Rect& d, const Rect& s,
-              bool keyed, uint32_t key) {
+void CopyRows(Pixel* dest, int destPitch, const Pixel* src, int srcPitch, const Rect& d, const Rect& s, bool keyed,
+              uint32_t key) {
     bool same = d.mWidth == s.mWidth && d.mHeight == s.mHeight;
     for (int j = 0; j < d.mHeight; ++j) {
         int sy = same ? s.mY + j : s.mY + int(int64_t(j) * s.mHeight / d.mHeight);

@@ -6,14 +6,12 @@
 
 namespace Lumo {
 
-bool PcmFormat::IsPlayable() const
-{
-    return (mChannels == 1 || mChannels == 2) && (mBitsPerSample == 8 || mBitsPerSample == 16) &&
-           mSampleRate >= 1000 && mSampleRate <= 192000;
+bool PcmFormat::IsPlayable() const {
+    return (mChannels == 1 || mChannels == 2) && (mBitsPerSample == 8 || mBitsPerSample == 16) && mSampleRate >= 1000 &&
+           mSampleRate <= 192000;
 }
 
-std::unique_ptr<AudioDevice> CreateAudioDevice(bool headless)
-{
+std::unique_ptr<AudioDevice> CreateAudioDevice(bool headless) {
     if (headless)
         return std::make_unique<HeadlessAudioDevice>();
     return SdlAudioDevice::Open();

@@ -16,7 +16,7 @@ std::string NativePath(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -43,7 +43,7 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_
 }
 
 std::optional<int64_t> FileModificationTime(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (stat(NativePath(path).c_str(), &st) != 0)
         return std::nullopt;
     return int64_t(st.st_mtime);

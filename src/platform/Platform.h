@@ -10,21 +10,21 @@ namespace Lumo {
 /// What the window reports, in the order the desktop produced it. The application's window procedure
 /// turns these into its deferred message queue.
 enum class WindowEventKind {
-    Paint,         ///< the window needs its last frame again
-    Close,         ///< the user (or the desktop: SIGINT/SIGTERM) asked to close the window
-    Activate,      ///< mWParam 1: the program became active, 0: it lost activation
-    SysKeyDown,    ///< a key with Alt held; mWParam is the virtual key code (13 = Enter)
-    KeyDown,       ///< mWParam is the virtual key code (Windows numbering: 9 Tab, 13 Enter, 16 Shift, 'A'..)
-    KeyUp,         ///< mWParam is the virtual key code
-    Char,          ///< mWParam is the character (8-bit)
-    MouseMove,     ///< mX, mY client coordinates (game pixels, signed); mWParam bit 1 set while the left button is held
-    LeftDown,      ///< single press
+    Paint,      ///< the window needs its last frame again
+    Close,      ///< the user (or the desktop: SIGINT/SIGTERM) asked to close the window
+    Activate,   ///< mWParam 1: the program became active, 0: it lost activation
+    SysKeyDown, ///< a key with Alt held; mWParam is the virtual key code (13 = Enter)
+    KeyDown,    ///< mWParam is the virtual key code (Windows numbering: 9 Tab, 13 Enter, 16 Shift, 'A'..)
+    KeyUp,      ///< mWParam is the virtual key code
+    Char,       ///< mWParam is the character (8-bit)
+    MouseMove,  ///< mX, mY client coordinates (game pixels, signed); mWParam bit 1 set while the left button is held
+    LeftDown,   ///< single press
     LeftDoubleClick,
     RightDown,
     RightDoubleClick,
     LeftUp,
     RightUp,
-    Timer,         ///< the application's own 10 ms window timer; back ends never produce it
+    Timer, ///< the application's own 10 ms window timer; back ends never produce it
 };
 
 struct WindowEvent {

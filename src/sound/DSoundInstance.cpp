@@ -7,8 +7,7 @@
 namespace Lumo {
 
 DSoundInstance::DSoundInstance(DSoundManager* soundManager, std::shared_ptr<const PcmSound> sourceSound)
-    : mSoundManager(soundManager), mSourceSound(std::move(sourceSound))
-{
+    : mSoundManager(soundManager), mSourceSound(std::move(sourceSound)) {
     if (mSoundManager->GetDevice() != nullptr)
         mVoice = mSoundManager->GetDevice()->CreateVoice(mSourceSound);
     RehupVolume();
@@ -16,32 +15,27 @@ DSoundInstance::DSoundInstance(DSoundManager* soundManager, std::shared_ptr<cons
 
 DSoundInstance::~DSoundInstance() = default;
 
-void DSoundInstance::RehupVolume()
-{
+void DSoundInstance::RehupVolume() {
     if (mVoice)
         mVoice->SetVolume(DSoundManager::VolumeToHundredthsOfDb(mVolume * mSoundManager->GetEffectsVolume()));
 }
 
-void DSoundInstance::Release()
-{
+void DSoundInstance::Release() {
     Stop();
     mReleased = true;
 }
 
-void DSoundInstance::SetVolume(double volume)
-{
+void DSoundInstance::SetVolume(double volume) {
     mVolume = volume;
     RehupVolume();
 }
 
-void DSoundInstance::SetPan(int pan)
-{
+void DSoundInstance::SetPan(int pan) {
     if (mVoice)
         mVoice->SetPan(pan);
 }
 
-bool DSoundInstance::Play(bool looping, bool autoRelease)
-{
+bool DSoundInstance::Play(bool looping, bool autoRelease) {
     if (!mVoice)
         return false;
     Stop();
@@ -50,20 +44,15 @@ bool DSoundInstance::Play(bool looping, bool autoRelease)
     return mVoice->Play(looping);
 }
 
-void DSoundInstance::Stop()
-{
+void DSoundInstance::Stop() {
     if (mVoice)
         mVoice->Stop();
     mAutoRelease = false;
 }
 
-bool DSoundInstance::IsPlaying()
-{
-    return mHasPlayed && mVoice && mVoice->IsPlaying();
-}
+bool DSoundInstance::IsPlaying() { return mHasPlayed && mVoice && mVoice->IsPlaying(); }
 
-bool DSoundInstance::IsReleased()
-{
+bool DSoundInstance::IsReleased() {
     if (!mReleased && mAutoRelease && mHasPlayed && !IsPlaying())
         Release();
     return mReleased;

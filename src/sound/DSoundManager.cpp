@@ -18,25 +18,19 @@ constexpr double VOLUME_CURVE_SCALE = 2333.0;
 
 DSoundManager::DSoundManager(AudioDevice* device) : mDevice(device) {}
 
-DSoundManager::~DSoundManager()
-{
+DSoundManager::~DSoundManager() {
     ReleaseChannels();
     ReleaseSounds();
 }
 
-bool DSoundManager::Initialized()
-{
-    return mDevice != nullptr;
-}
+bool DSoundManager::Initialized() { return mDevice != nullptr; }
 
-bool DSoundManager::LoadSound(unsigned int id, const std::string& fileName)
-{
+bool DSoundManager::LoadSound(unsigned int id, const std::string& fileName) {
     if (id >= MAX_SOURCE_SOUNDS || !Initialized())
         return false;
     const size_t separator = fileName.find_last_of("\\/");
     const size_t baseStart = separator == std::string::npos ? 0 : separator + 1;
-    const std::string cacheName =
-        fileName.substr(0, baseStart) + "cached_" + fileName.substr(baseStart) + ".wav";
+    const std::string cacheName = fileName.substr(0, baseStart) + "cached_" + fileName.substr(baseStart) + ".wav";
 
     if (LoadWaveFile(cacheName, id))
         return true;
@@ -53,8 +47,7 @@ bool DSoundManager::LoadSound(unsigned int id, const std::string& fileName)
     return LoadSunAudioFile(fileName + ".au", id);
 }
 
-void DSoundManager::SetVolume(double volume)
-{
+void DSoundManager::SetVolume(double volume) {
     mEffectsVolume = volume;
     for (std::unique_ptr<DSoundInstance>& voice : mPlayingSounds) {
         if (voice)
@@ -62,8 +55,7 @@ void DSoundManager::SetVolume(double volume)
     }
 }
 
-SoundInstance* DSoundManager::GetSoundInstance(unsigned int id)
-{
+SoundInstance* DSoundManager::GetSoundInstance(unsigned int id) {
     if (!Initialized() || id >= MAX_SOURCE_SOUNDS)
         return nullptr;
     std::shared_ptr<const PcmSound> sound = GetSourceSound(id);
@@ -82,8 +74,7 @@ SoundInstance* DSoundManager::GetSoundInstance(unsigned int id)
     return slot->get();
 }
 
-void DSoundManager::ReleaseSounds()
-{
+void DSoundManager::ReleaseSounds() {
     std::lock_guard lock(mSourceSoundsMutex);
     for (unsigned int id = 0; id < MAX_SOURCE_SOUNDS; ++id) {
         mSourceSounds[id].reset();
@@ -91,25 +82,19 @@ void DSoundManager::ReleaseSounds()
     }
 }
 
-void DSoundManager::ReleaseChannels()
-{
+void DSoundManager::ReleaseChannels() {
     for (std::unique_ptr<DSoundInstance>& voice : mPlayingSounds)
         voice.reset();
 }
 
-double DSoundManager::GetMasterVolume()
-{
-    return mDevice != nullptr ? mDevice->GetOutputGain() : 0.0;
-}
+double DSoundManager::GetMasterVolume() { return mDevice != nullptr ? mDevice->GetOutputGain() : 0.0; }
 
-void DSoundManager::SetMasterVolume(double volume)
-{
+void DSoundManager::SetMasterVolume(double volume) {
     if (mDevice != nullptr)
         mDevice->SetOutputGain(volume);
 }
 
-int DSoundManager::VolumeToHundredthsOfDb(double volume)
-{
+int DSoundManager::VolumeToHundredthsOfDb(double volume) {
     // Outside 0..1 the logarithm has no meaning for a voice (and NaN would make the cast undefined).
     if (!(volume > 0.0))
         volume = 0.0;
@@ -118,23 +103,20 @@ int DSoundManager::VolumeToHundredthsOfDb(double volume)
     return attenuation < VOLUME_FLOOR ? VOLUME_SILENT : attenuation;
 }
 
-uint32_t DSoundManager::GetSourceDataSize(unsigned int id) const
-{
+uint32_t DSoundManager::GetSourceDataSize(unsigned int id) const {
     if (id >= MAX_SOURCE_SOUNDS)
         return 0;
     std::lock_guard lock(mSourceSoundsMutex);
     return mSourceDataSizes[id];
 }
 
-void DSoundManager::StoreSound(unsigned int id, std::shared_ptr<const PcmSound> sound)
-{
+void DSoundManager::StoreSound(unsigned int id, std::shared_ptr<const PcmSound> sound) {
     std::lock_guard lock(mSourceSoundsMutex);
     mSourceDataSizes[id] = static_cast<uint32_t>(std::min<size_t>(sound->mData.size(), UINT32_MAX));
     mSourceSounds[id] = std::move(sound);
 }
 
-std::shared_ptr<const PcmSound> DSoundManager::GetSourceSound(unsigned int id) const
-{
+std::shared_ptr<const PcmSound> DSoundManager::GetSourceSound(unsigned int id) const {
     std::lock_guard lock(mSourceSoundsMutex);
     return mSourceSounds[id];
 }

@@ -10,8 +10,7 @@
 
 namespace Lumo {
 
-bool DSoundManager::LoadWaveFile(const std::string& fileName, unsigned int id)
-{
+bool DSoundManager::LoadWaveFile(const std::string& fileName, unsigned int id) {
     std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(fileName, SoundFileFormats::MAX_FILE_BYTES);
     if (!bytes)
         return false;
@@ -22,8 +21,7 @@ bool DSoundManager::LoadWaveFile(const std::string& fileName, unsigned int id)
     return true;
 }
 
-bool DSoundManager::LoadCompressedFile(const std::string& fileName, unsigned int id)
-{
+bool DSoundManager::LoadCompressedFile(const std::string& fileName, unsigned int id) {
     std::optional<PcmSound> sound = CompressedAudioDecoder::DecodeFile(fileName);
     if (!sound)
         return false;
@@ -31,8 +29,7 @@ bool DSoundManager::LoadCompressedFile(const std::string& fileName, unsigned int
     return true;
 }
 
-bool DSoundManager::LoadSunAudioFile(const std::string& fileName, unsigned int id)
-{
+bool DSoundManager::LoadSunAudioFile(const std::string& fileName, unsigned int id) {
     std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(fileName, SoundFileFormats::MAX_FILE_BYTES);
     if (!bytes)
         return false;
@@ -43,8 +40,7 @@ bool DSoundManager::LoadSunAudioFile(const std::string& fileName, unsigned int i
     return true;
 }
 
-bool DSoundManager::WriteCacheFile(unsigned int id, const std::string& cacheName, const std::string& sourceName)
-{
+bool DSoundManager::WriteCacheFile(unsigned int id, const std::string& cacheName, const std::string& sourceName) {
     std::shared_ptr<const PcmSound> sound = GetSourceSound(id);
     if (!sound)
         return false;

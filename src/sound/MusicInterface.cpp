@@ -16,8 +16,7 @@ MusicInterface::MusicInterface(AudioDevice* device) : mDevice(device) {}
 
 MusicInterface::~MusicInterface() = default;
 
-bool MusicInterface::LoadMusic(int songId, const std::string& fileName)
-{
+bool MusicInterface::LoadMusic(int songId, const std::string& fileName) {
     if (mDevice == nullptr)
         return false;
     std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(fileName, MAX_MODULE_BYTES);
@@ -31,8 +30,7 @@ bool MusicInterface::LoadMusic(int songId, const std::string& fileName)
     return true;
 }
 
-void MusicInterface::PlayMusic(int songId, int order)
-{
+void MusicInterface::PlayMusic(int songId, int order) {
     auto it = mMusicMap.find(songId);
     if (it == mMusicMap.end())
         return;
@@ -44,8 +42,7 @@ void MusicInterface::PlayMusic(int songId, int order)
     record.mModule->SetOrder(order);
 }
 
-void MusicInterface::FadeIn(int songId, int order, double speed)
-{
+void MusicInterface::FadeIn(int songId, int order, double speed) {
     auto it = mMusicMap.find(songId);
     if (it == mMusicMap.end())
         return;
@@ -58,8 +55,7 @@ void MusicInterface::FadeIn(int songId, int order, double speed)
         record.mModule->SetOrder(order);
 }
 
-void MusicInterface::FadeOut(int songId, bool stopSong, double speed)
-{
+void MusicInterface::FadeOut(int songId, bool stopSong, double speed) {
     auto it = mMusicMap.find(songId);
     if (it == mMusicMap.end())
         return;
@@ -67,29 +63,25 @@ void MusicInterface::FadeOut(int songId, bool stopSong, double speed)
     it->second.mStopOnFade = stopSong;
 }
 
-void MusicInterface::StopAllMusic()
-{
+void MusicInterface::StopAllMusic() {
     for (auto& [songId, record] : mMusicMap) {
         record.mVolume = 0.0;
         record.mModule->Stop();
     }
 }
 
-void MusicInterface::SetVolume(double volume)
-{
+void MusicInterface::SetVolume(double volume) {
     mMasterVolume = volume;
     for (auto& [songId, record] : mMusicMap)
         ApplyVolume(record);
 }
 
-bool MusicInterface::IsPlaying(int songId)
-{
+bool MusicInterface::IsPlaying(int songId) {
     auto it = mMusicMap.find(songId);
     return it != mMusicMap.end() && it->second.mModule->IsPlaying();
 }
 
-void MusicInterface::MusicUpdate()
-{
+void MusicInterface::MusicUpdate() {
     for (auto& [songId, record] : mMusicMap) {
         if (record.mVolumeAdd == 0.0)
             continue;
@@ -107,14 +99,12 @@ void MusicInterface::MusicUpdate()
     }
 }
 
-double MusicInterface::GetSongVolume(int songId) const
-{
+double MusicInterface::GetSongVolume(int songId) const {
     auto it = mMusicMap.find(songId);
     return it == mMusicMap.end() ? 0.0 : it->second.mVolume;
 }
 
-void MusicInterface::ApplyVolume(MusicRecord& record)
-{
+void MusicInterface::ApplyVolume(MusicRecord& record) {
     record.mModule->SetVolume(static_cast<int>(mMasterVolume * record.mVolume * 100.0));
 }
 

@@ -22,30 +22,26 @@ public:
 
     size_t Remaining() const { return mBytes.size() - mPosition; }
     size_t Position() const { return mPosition; }
-    bool Skip(size_t count)
-    {
+    bool Skip(size_t count) {
         if (count > Remaining())
             return false;
         mPosition += count;
         return true;
     }
-    bool Tag(const char* tag)
-    {
+    bool Tag(const char* tag) {
         if (Remaining() < 4 || std::memcmp(mBytes.data() + mPosition, tag, 4) != 0)
             return false;
         mPosition += 4;
         return true;
     }
-    bool ReadTag(char (&tag)[4])
-    {
+    bool ReadTag(char (&tag)[4]) {
         if (Remaining() < 4)
             return false;
         std::memcpy(tag, mBytes.data() + mPosition, 4);
         mPosition += 4;
         return true;
     }
-    bool Le(uint64_t& value, int size)
-    {
+    bool Le(uint64_t& value, int size) {
         if (Remaining() < static_cast<size_t>(size))
             return false;
         value = 0;
@@ -54,8 +50,7 @@ public:
         mPosition += static_cast<size_t>(size);
         return true;
     }
-    bool Be32(uint32_t& value)
-    {
+    bool Be32(uint32_t& value) {
         if (Remaining() < 4)
             return false;
         value = 0;
@@ -63,8 +58,7 @@ public:
             value = (value << 8) | mBytes[mPosition++];
         return true;
     }
-    std::span<const uint8_t> Take(size_t count)
-    {
+    std::span<const uint8_t> Take(size_t count) {
         std::span<const uint8_t> part = mBytes.subspan(mPosition, count);
         mPosition += count;
         return part;
@@ -75,32 +69,27 @@ private:
     size_t mPosition = 0;
 };
 
-void PutLe(std::vector<uint8_t>& out, uint64_t value, int size)
-{
+void PutLe(std::vector<uint8_t>& out, uint64_t value, int size) {
     for (int i = 0; i < size; ++i)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-void PutTag(std::vector<uint8_t>& out, const char* tag)
-{
-    out.insert(out.end(), tag, tag + 4);
-}
+void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
 } // namespace
 
-uint64_t SoundFileFormats::FileStamp(const std::string& fileName)
-{
+uint64_t SoundFileFormats::FileStamp(const std::string& fileName) {
     std::error_code error;
     const auto written = std::filesystem::last_write_time(NativePath(fileName), error);
     if (error)
         return 0;
     const auto sinceUnixEpoch = std::chrono::file_clock::to_sys(written).time_since_epoch();
-    const auto ticks = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(sinceUnixEpoch);
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(sinceUnixEpoch);
     return STAMP_UNIX_EPOCH + static_cast<uint64_t>(ticks.count());
 }
 
-std::optional<PcmSound> SoundFileFormats::ReadWave(std::span<const uint8_t> bytes, const StampLookup& stampOf)
-{
+std::optional<PcmSound> SoundFileFormats::ReadWave(std::span<const uint8_t> bytes, const StampLookup& stampOf) {
     ByteReader reader(bytes);
     if (!reader.Tag("RIFF") || !reader.Skip(4) || !reader.Tag("WAVE"))
         return std::nullopt;
@@ -116,8 +105,8 @@ std::optional<PcmSound> SoundFileFormats::ReadWave(std::span<const uint8_t> byte
         const size_t chunkEnd = reader.Position() + static_cast<size_t>(size);
         if (std::memcmp(id, "fmt ", 4) == 0) {
             uint64_t tag = 0, channels = 0, rate = 0, bits = 0;
-            if (size < 16 || !reader.Le(tag, 2) || !reader.Le(channels, 2) || !reader.Le(rate, 4) ||
-                !reader.Skip(6) || !reader.Le(bits, 2))
+            if (size < 16 || !reader.Le(tag, 2) || !reader.Le(channels, 2) || !reader.Le(rate, 4) || !reader.Skip(6) ||
+                !reader.Le(bits, 2))
                 return std::nullopt;
             if (tag != 1)
                 return std::nullopt;
@@ -149,8 +138,7 @@ std::optional<PcmSound> SoundFileFormats::ReadWave(std::span<const uint8_t> byte
     }
 }
 
-std::optional<PcmSound> SoundFileFormats::ReadSunAudio(std::span<const uint8_t> bytes)
-{
+std::optional<PcmSound> SoundFileFormats::ReadSunAudio(std::span<const uint8_t> bytes) {
     ByteReader reader(bytes);
     uint32_t offset = 0, size = 0, encoding = 0, rate = 0, channels = 0;
     if (!reader.Tag(".snd") || !reader.Be32(offset) || !reader.Be32(size) || !reader.Be32(encoding) ||
@@ -184,8 +172,7 @@ std::optional<PcmSound> SoundFileFormats::ReadSunAudio(std::span<const uint8_t> 
     return sound;
 }
 
-int16_t SoundFileFormats::DecodeMuLaw(uint8_t byte)
-{
+int16_t SoundFileFormats::DecodeMuLaw(uint8_t byte) {
     const int sign = byte >= 0x80 ? 1 : -1;
     const int u = byte | 0x80;
     int magnitude;
@@ -210,8 +197,7 @@ int16_t SoundFileFormats::DecodeMuLaw(uint8_t byte)
 }
 
 std::vector<uint8_t> SoundFileFormats::MakeCacheFile(const PcmSound& sound, const std::string& sourceName,
-                                                     uint64_t sourceStamp)
-{
+                                                     uint64_t sourceStamp) {
     const PcmFormat& format = sound.mFormat;
     const size_t nameLength = std::min<size_t>(sourceName.size(), UINT16_MAX);
     const size_t dataSize = std::min<size_t>(sound.mData.size(), UINT32_MAX - 62 - nameLength);

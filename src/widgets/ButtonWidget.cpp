@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/ButtonWidget.h"
 
+#include "base/ButtonListener.h"
 #include "fonts/Font.h"
 #include "fonts/SysFont.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "base/ButtonListener.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {

@@ -15,15 +15,15 @@ class Image;
 /// or without images as a plain grey bevelled button. The images are not owned; the font is.
 class ButtonWidget : public Widget {
 public:
-    int mId = 0;                ///< reported to the listener
-    std::string mLabel;         ///< drawn centred on the button
-    Font* mFont = nullptr;      ///< owned; a default is made on first draw when a label exists
+    int mId = 0;                     ///< reported to the listener
+    std::string mLabel;              ///< drawn centred on the button
+    Font* mFont = nullptr;           ///< owned; a default is made on first draw when a label exists
     Image* mButtonImage = nullptr;   ///< normal look
     Image* mOverImage = nullptr;     ///< look while the mouse is over it
     Image* mDownImage = nullptr;     ///< look while pressed
     Image* mDisabledImage = nullptr; ///< look while disabled
-    bool mInverted = false;     ///< swaps the pressed and the normal look
-    bool mBtnNoDraw = false;    ///< draws nothing: an invisible click area
+    bool mInverted = false;          ///< swaps the pressed and the normal look
+    bool mBtnNoDraw = false;         ///< draws nothing: an invisible click area
     ButtonListener* mButtonListener = nullptr;
 
     ButtonWidget(int id, ButtonListener* listener);

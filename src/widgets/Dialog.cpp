@@ -97,8 +97,8 @@ int Dialog::GetPreferredHeight(int width) {
             height += 10;
         Graphics scratch;
         scratch.SetFont(mLinesFont);
-        height += GetWordWrappedHeight(&scratch, width - mContentInsets.mLeft - mContentInsets.mRight - 4,
-                                       mDialogLines, -1);
+        height +=
+            GetWordWrappedHeight(&scratch, width - mContentInsets.mLeft - mContentInsets.mRight - 4, mDialogLines, -1);
         somethingBefore = true;
     }
     if (!mDialogFooter.empty() && mButtonMode != 3) {
@@ -276,9 +276,7 @@ void Dialog::MouseDrag(int x, int y) {
 
 bool Dialog::IsOwnButtonId(int id) const { return id == mId + kYesIdOffset || id == mId + kNoIdOffset; }
 
-ButtonListener* Dialog::GetApplication() {
-    return mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr;
-}
+ButtonListener* Dialog::GetApplication() { return mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr; }
 
 void Dialog::ButtonPress(int id) {
     ButtonListener* app = GetApplication();

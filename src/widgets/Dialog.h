@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "base/Insets.h"
 #include "base/ButtonListener.h"
+#include "base/Insets.h"
 #include "widgets/Widget.h"
 
 namespace Lumo {
@@ -30,7 +30,7 @@ public:
     std::string mDialogHeader;
     std::string mDialogFooter;
     std::string mDialogLines;
-    int mButtonMode = 0; ///< 0 no buttons, 1 YES/NO, 2 OK/CANCEL, 3 one button labelled with the footer
+    int mButtonMode = 0;         ///< 0 no buttons, 1 YES/NO, 2 OK/CANCEL, 3 one button labelled with the footer
     Font* mHeaderFont = nullptr; ///< owned; made on first draw when missing
     Font* mLinesFont = nullptr;  ///< owned; made on first draw when missing
     int mTextAlign = 0;          ///< lines: 0 centred, 1 right, other left

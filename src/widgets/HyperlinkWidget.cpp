@@ -6,9 +6,7 @@
 
 namespace Lumo {
 
-HyperlinkWidget::HyperlinkWidget(int id, ButtonListener* listener) : ButtonWidget(id, listener) {
-    mDoFinger = true;
-}
+HyperlinkWidget::HyperlinkWidget(int id, ButtonListener* listener) : ButtonWidget(id, listener) { mDoFinger = true; }
 
 void HyperlinkWidget::Draw(Graphics* g) {
     if (mFont == nullptr)

@@ -209,8 +209,7 @@ void Widget::WriteCenteredLine(Graphics* g, int y, const std::string& line) {
     g->DrawString(line, (mWidth - TextWidth(g, line)) / 2, y);
 }
 
-int Widget::WriteString(Graphics* g, const std::string& text, int x, int y, int width, int justification,
-                        bool draw) {
+int Widget::WriteString(Graphics* g, const std::string& text, int x, int y, int width, int justification, bool draw) {
     if (draw) {
         if (justification == 0)
             x += (width - WriteString(g, text, x, y, width, -1, false)) / 2;
@@ -292,8 +291,8 @@ int Widget::WriteWordWrapped(Graphics* g, const Rect& rect, const std::string& t
             // A word wider than the line on its own: cut it after the last character that fits
             // (at least one, so that the text always advances).
             size_t fit = 1;
-            while (fit < word.size() && WriteString(g, word.substr(0, fit + 1), 0, 0, rect.mWidth, -1, false) <=
-                                            rect.mWidth)
+            while (fit < word.size() &&
+                   WriteString(g, word.substr(0, fit + 1), 0, 0, rect.mWidth, -1, false) <= rect.mWidth)
                 ++fit;
             writeLine(word.substr(0, fit));
             pos = wordStart + fit;

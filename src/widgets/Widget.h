@@ -31,8 +31,8 @@ public:
     bool mHasFocus = false;
     bool mIsDown = false;
     bool mIsOver = false;
-    bool mHasTransparencies = false; ///< does not cover its whole rectangle with opaque pixels
-    bool mDirtyFull = false;         ///< MarkDirty behaves as MarkDirtyFull
+    bool mHasTransparencies = false;         ///< does not cover its whole rectangle with opaque pixels
+    bool mDirtyFull = false;                 ///< MarkDirty behaves as MarkDirtyFull
     WidgetManager* mWidgetManager = nullptr; ///< set while listed in a manager
     std::vector<Color> mColors;              ///< colour table, sized by SetColors
     Insets mMouseInsets;                     ///< shrink the rectangle for hit testing

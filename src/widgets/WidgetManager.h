@@ -18,10 +18,10 @@ class Widget;
 /// Main thread only; widgets may change the list from inside Update and input handlers.
 class WidgetManager {
 public:
-    int mUpdateCnt = 0;             ///< number of UpdateFrame calls
-    Widget* mDefaultTab = nullptr;  ///< receives Tab typed while Ctrl is held
+    int mUpdateCnt = 0;            ///< number of UpdateFrame calls
+    Widget* mDefaultTab = nullptr; ///< receives Tab typed while Ctrl is held
     LumoApp* mApp = nullptr;
-    Image* mImage = nullptr;        ///< the screen (back buffer), set by the application
+    Image* mImage = nullptr;              ///< the screen (back buffer), set by the application
     std::unique_ptr<DDImage> mLayerCache; ///< the layers below the floating widgets, made on demand
     bool mHadFloating = false;
     int mWidth = 0;
@@ -30,7 +30,7 @@ public:
     std::unique_ptr<CursorWidget> mCursorWidget;
     bool mShowCustomCursor = false;
     std::list<Widget*> mWidgets;
-    bool mHasFocus = true;          ///< the program is active
+    bool mHasFocus = true; ///< the program is active
     Widget* mFocusWidget = nullptr;
     Widget* mLastDownWidget = nullptr;
     Widget* mOverWidget = nullptr;
@@ -40,8 +40,8 @@ public:
     int mLastMouseY = 0;
     bool mWidgetsChanged = false;
     std::list<Widget*>::iterator mUpdateIterator;
-    bool mUpdating = false;         ///< UpdateFrame is walking the list
-    bool mKeyDown[256] = {};        ///< keys held, by virtual key code
+    bool mUpdating = false;  ///< UpdateFrame is walking the list
+    bool mKeyDown[256] = {}; ///< keys held, by virtual key code
     uint32_t mLastDownTick = 0;
 
     explicit WidgetManager(LumoApp* app);

@@ -3,10 +3,10 @@
 // thirteen fonts the game makes from them can be prepared and differ where their tags say so.
 #include "Manifest.h"
 
-#include "fonts/FontData.h"
-#include "fonts/ImageFont.h"
 #include "base/Color.h"
 #include "base/Rect.h"
+#include "fonts/FontData.h"
+#include "fonts/ImageFont.h"
 #include "graphics/Graphics.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/MemoryImage.h"
@@ -134,4 +134,4 @@ TEST(FontContent, ManifestNamesEveryDescriptorFile) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -40,4 +40,4 @@ TEST(Generator, RepaintingGivesTheSameBytes) {
     fs::remove_all(fresh);
 }
 
-}  // namespace
+} // namespace

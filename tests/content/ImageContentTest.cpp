@@ -90,20 +90,21 @@ TEST_P(CellLayout, MatchesWhatTheScreensCut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, CellLayout,
-    ::testing::Values(Layout{"coins", 29, 29, 20, 5}, Layout{"horzcoins", 29, 29, 20, 5}, Layout{"bag", 33, 36, 4, 1},
-                      Layout{"dollar", 32, 32, 32, 1}, Layout{"explosion", 58, 58, 15, 1},
-                      Layout{"sparkle", 20, 20, 14, 1}, Layout{"bill", 40, 28, 16, 1}, Layout{"coin", 40, 40, 10, 1},
-                      Layout{"barbagdisplay", 42, 43, 4, 1}, Layout{"buttonstates", 108, 29, 1, 6},
-                      Layout{"checkboxes", 22, 23, 2, 1}, Layout{"rankstrip", 100, 100, 1, 27},
-                      Layout{"gamedifftype", 100, 15, 1, 9}, Layout{"instructotext", 200, 50, 1, 9},
-                      Layout{"instructoarrows", 50, 50, 5, 1}, Layout{"starttext", 280, 50, 1, 2},
-                      Layout{"startarrows", 30, 30, 1, 2}, Layout{"helpcircles", 104, 330, 1, 2},
-                      Layout{"olddialog", 32, 32, 3, 3}, Layout{"dialog", 32, 32, 3, 3},
-                      Layout{"dialogbutton", 10, 9, 3, 3}, Layout{"editbox", 8, 8, 3, 3},
-                      Layout{"slidertrack", 10, 14, 3, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, CellLayout,
+                         ::testing::Values(Layout{"coins", 29, 29, 20, 5}, Layout{"horzcoins", 29, 29, 20, 5},
+                                           Layout{"bag", 33, 36, 4, 1}, Layout{"dollar", 32, 32, 32, 1},
+                                           Layout{"explosion", 58, 58, 15, 1}, Layout{"sparkle", 20, 20, 14, 1},
+                                           Layout{"bill", 40, 28, 16, 1}, Layout{"coin", 40, 40, 10, 1},
+                                           Layout{"barbagdisplay", 42, 43, 4, 1}, Layout{"buttonstates", 108, 29, 1, 6},
+                                           Layout{"checkboxes", 22, 23, 2, 1}, Layout{"rankstrip", 100, 100, 1, 27},
+                                           Layout{"gamedifftype", 100, 15, 1, 9},
+                                           Layout{"instructotext", 200, 50, 1, 9},
+                                           Layout{"instructoarrows", 50, 50, 5, 1}, Layout{"starttext", 280, 50, 1, 2},
+                                           Layout{"startarrows", 30, 30, 1, 2}, Layout{"helpcircles", 104, 330, 1, 2},
+                                           Layout{"olddialog", 32, 32, 3, 3}, Layout{"dialog", 32, 32, 3, 3},
+                                           Layout{"dialogbutton", 10, 9, 3, 3}, Layout{"editbox", 8, 8, 3, 3},
+                                           Layout{"slidertrack", 10, 14, 3, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageContent, CountdownAndMouthsAreStackedCells) {
     const ImageSpec& countdown = Entry("countdown");
@@ -136,27 +137,26 @@ TEST_P(RectangleCut, LiesInsideTheImage) {
     EXPECT_LE(c.y + c.h, item.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, RectangleCut,
-    ::testing::Values(
-        // Game type cards of the selector: (154t + 5, 58, 154, 266), text (154t, 0, 154, 248),
-        // illustrations (154t, 0, 144, 128), for t = 2 (the rightmost reach).
-        Cut{"selectback", 313, 58, 154, 266}, Cut{"gametypestext", 308, 0, 154, 248},
-        Cut{"illustrations", 308, 0, 144, 128},
-        // Skill plates at x 29, 186, 339 and the start strip.
-        Cut{"selectback", 339, 359, 113, 52}, Cut{"skillstext", 339, 0, 113, 52},
-        Cut{"skillspressed", 339, 0, 113, 52}, Cut{"selectback", 7, 429, 455, 38},
-        // The selector's transition bands reach row 476.
-        Cut{"selectback", 0, 420, 467, 57},
-        // Title: the whole progress bar, 318 + 25 pixels wide, 76 high.
-        Cut{"goldbar", 0, 0, 343, 76},
-        // Help page halves, check box looks.
-        Cut{"helpcircles", 0, 330, 104, 330}, Cut{"checkboxes", 22, 0, 22, 23},
-        // Side button looks: over (0, 58) and down (0, 145) of the third button.
-        Cut{"buttonstates", 0, 145, 108, 29}),
-    [](const auto& info) {
-        return std::string(info.param.name) + "_" + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, RectangleCut,
+                         ::testing::Values(
+                             // Game type cards of the selector: (154t + 5, 58, 154, 266), text (154t, 0, 154, 248),
+                             // illustrations (154t, 0, 144, 128), for t = 2 (the rightmost reach).
+                             Cut{"selectback", 313, 58, 154, 266}, Cut{"gametypestext", 308, 0, 154, 248},
+                             Cut{"illustrations", 308, 0, 144, 128},
+                             // Skill plates at x 29, 186, 339 and the start strip.
+                             Cut{"selectback", 339, 359, 113, 52}, Cut{"skillstext", 339, 0, 113, 52},
+                             Cut{"skillspressed", 339, 0, 113, 52}, Cut{"selectback", 7, 429, 455, 38},
+                             // The selector's transition bands reach row 476.
+                             Cut{"selectback", 0, 420, 467, 57},
+                             // Title: the whole progress bar, 318 + 25 pixels wide, 76 high.
+                             Cut{"goldbar", 0, 0, 343, 76},
+                             // Help page halves, check box looks.
+                             Cut{"helpcircles", 0, 330, 104, 330}, Cut{"checkboxes", 22, 0, 22, 23},
+                             // Side button looks: over (0, 58) and down (0, 145) of the third button.
+                             Cut{"buttonstates", 0, 145, 108, 29}),
+                         [](const auto& info) {
+                             return std::string(info.param.name) + "_" + std::to_string(info.index);
+                         });
 
 TEST(ImageContent, FullScreenPiecesFitTheLayout) {
     EXPECT_EQ(Entry("titleback").width, 640);
@@ -183,19 +183,19 @@ TEST(ImageContent, EveryLoaderPathIsUsed) {
         ++counts[item.format];
         const std::string stem = kImagesDir + std::string(item.name);
         switch (item.format) {
-        case Format::Png:
-            EXPECT_TRUE(std::filesystem::exists(stem + ".png")) << stem;
-            break;
-        case Format::Jpeg:
-            EXPECT_TRUE(std::filesystem::exists(stem + ".jpg")) << stem;
-            break;
-        case Format::JpegAlpha:
-            EXPECT_TRUE(std::filesystem::exists(stem + ".jpg")) << stem;
-            EXPECT_TRUE(std::filesystem::exists(kImagesDir + "_" + std::string(item.name) + ".png")) << stem;
-            break;
-        case Format::Gif:
-            EXPECT_TRUE(std::filesystem::exists(stem + ".gif")) << stem;
-            break;
+            case Format::Png:
+                EXPECT_TRUE(std::filesystem::exists(stem + ".png")) << stem;
+                break;
+            case Format::Jpeg:
+                EXPECT_TRUE(std::filesystem::exists(stem + ".jpg")) << stem;
+                break;
+            case Format::JpegAlpha:
+                EXPECT_TRUE(std::filesystem::exists(stem + ".jpg")) << stem;
+                EXPECT_TRUE(std::filesystem::exists(kImagesDir + "_" + std::string(item.name) + ".png")) << stem;
+                break;
+            case Format::Gif:
+                EXPECT_TRUE(std::filesystem::exists(stem + ".gif")) << stem;
+                break;
         }
     }
     EXPECT_GT(counts[Format::Png], 0);
@@ -271,4 +271,4 @@ TEST(ImageContent, CursorsAreDrawnAroundTheirCentreHotspot) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -120,12 +120,9 @@ TEST(FontDataTest, StatementErrorsReportTheirMessages) {
         {"CreateLayer M; LayerSetImage M 'missing.png';", {"Failed to Load Image"}},
         {"CreateLayer M; LayerSetImage M f; LayerSetImageMap M ('a' 'b') ((0 0 8 8) (60 0 5 8));",
          {"Image rectangle out of bounds"}},
-        {"CreateLayer M; LayerSetImage M f; LayerSetImageMap M ('a') ((0 30 8 3));",
-         {"Image rectangle out of bounds"}},
-        {"CreateLayer M; LayerSetImage M f; LayerSetImageMap M ('a') ((-1 0 8 8));",
-         {"Image rectangle out of bounds"}},
-        {"CreateLayer M; LayerSetImage M f; LayerSetImageMap M ('a') ((8 0 -4 8));",
-         {"Image rectangle out of bounds"}},
+        {"CreateLayer M; LayerSetImage M f; LayerSetImageMap M ('a') ((0 30 8 3));", {"Image rectangle out of bounds"}},
+        {"CreateLayer M; LayerSetImage M f; LayerSetImageMap M ('a') ((-1 0 8 8));", {"Image rectangle out of bounds"}},
+        {"CreateLayer M; LayerSetImage M f; LayerSetImageMap M ('a') ((8 0 -4 8));", {"Image rectangle out of bounds"}},
         {"CreateLayer M; LayerSetImage M f; LayerSetImageMap M ('a' 'b') ((0 0 1 1));", {"List Size Mismatch"}},
         {"CreateLayer M; LayerSetCharWidths M ('a' 'bc') (1 2);", {"Invalid Paramater Type"}},
         {"CreateLayer M; LayerSetCharOffsets M ('a') (1);", {"Invalid Paramater Type"}},
@@ -140,12 +137,29 @@ TEST(FontDataTest, StatementErrorsReportTheirMessages) {
 }
 
 TEST(FontDataTest, EveryCommandChecksItsParameterCount) {
-    const char* commands[] = {"Define", "CreateHorzSpanRectList", "SetDefaultPointSize", "SetCharMap", "CreateLayer",
-                              "CreateLayerFrom", "LayerRequireTags", "LayerExcludeTags", "LayerPointRange",
-                              "LayerSetPointSize", "LayerSetImage", "LayerSetDrawMode", "LayerSetColorMult",
-                              "LayerSetColorAdd", "LayerSetAscent", "LayerSetOffset", "LayerSetCharWidths",
-                              "LayerSetSpacing", "LayerSetImageMap", "LayerSetCharOffsets", "LayerSetKerningPairs",
-                              "LayerSetBaseOrder", "LayerSetCharOrders"};
+    const char* commands[] = {"Define",
+                              "CreateHorzSpanRectList",
+                              "SetDefaultPointSize",
+                              "SetCharMap",
+                              "CreateLayer",
+                              "CreateLayerFrom",
+                              "LayerRequireTags",
+                              "LayerExcludeTags",
+                              "LayerPointRange",
+                              "LayerSetPointSize",
+                              "LayerSetImage",
+                              "LayerSetDrawMode",
+                              "LayerSetColorMult",
+                              "LayerSetColorAdd",
+                              "LayerSetAscent",
+                              "LayerSetOffset",
+                              "LayerSetCharWidths",
+                              "LayerSetSpacing",
+                              "LayerSetImageMap",
+                              "LayerSetCharOffsets",
+                              "LayerSetKerningPairs",
+                              "LayerSetBaseOrder",
+                              "LayerSetCharOrders"};
     for (const char* command : commands) {
         for (const std::string& extra : {std::string(), std::string(" 1 2 3 4 5")}) {
             Descriptor d;
@@ -243,9 +257,9 @@ TEST(FontDataTest, IntegerAndRealSyntax) {
         int mValue;
     };
     const IntCase ints[] = {
-        {"0x1F", true, 31}, {"31", true, 31},      {"0X1f", true, 31}, {"-0x10", true, -16}, {"-", true, 0},
-        {"-7", true, -7},   {"", false, 0},        {"1.5", false, 0},  {"0x1G", false, 0},   {"+3", false, 0},
-        {"12a", false, 0},  {"4294967297", true, 1}, // 2^32 + 1 wraps to 1
+        {"0x1F", true, 31}, {"31", true, 31}, {"0X1f", true, 31}, {"-0x10", true, -16},
+        {"-", true, 0},     {"-7", true, -7}, {"", false, 0},     {"1.5", false, 0},
+        {"0x1G", false, 0}, {"+3", false, 0}, {"12a", false, 0},  {"4294967297", true, 1}, // 2^32 + 1 wraps to 1
     };
     for (const IntCase& c : ints) {
         int value = 0;

@@ -55,9 +55,9 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int 
 class FontFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mDir = std::filesystem::temp_directory_path() /
-               ("fontfile_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mDir =
+            std::filesystem::temp_directory_path() / ("fontfile_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(mDir);
         auto platform = std::make_unique<HeadlessPlatform>();
         mPlatform = platform.get();

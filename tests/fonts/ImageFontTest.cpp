@@ -206,9 +206,9 @@ TEST(ImageFontTest, SpacingAndKerningOnlyBetweenCharacters) {
         int mWidth;
     };
     const Case cases[] = {
-        {"a", 4},        // the last character gets neither spacing nor kerning
-        {"ab", 14},      // 4 + 2 + 3, then 5
-        {"ba", 11},      // 5 + 2 + 0, then 4
+        {"a", 4},                   // the last character gets neither spacing nor kerning
+        {"ab", 14},                 // 4 + 2 + 3, then 5
+        {"ba", 11},                 // 5 + 2 + 0, then 4
         {"aba", 4 + 5 + 5 + 2 + 4}, // a: 4+2+3, b: 5+2+0, a: 4
     };
     for (const Case& c : cases)

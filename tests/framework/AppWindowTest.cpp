@@ -107,7 +107,8 @@ TEST(AppWindowTest, ADoubleClickGivesMouseDownWithOneThenTwo) {
 
 TEST(AppWindowTest, CoordinatesLeftOfOrAboveTheWindowArriveNegative) {
     AppFixture f;
-    f.Deliver({{WindowEventKind::LeftDown, 0, 10, 10}, {WindowEventKind::MouseMove, 1, -5, -7},
+    f.Deliver({{WindowEventKind::LeftDown, 0, 10, 10},
+               {WindowEventKind::MouseMove, 1, -5, -7},
                {WindowEventKind::LeftUp, 0, -5, -7}});
     EXPECT_EQ(f.widget.mLog.back(), "up -5,-7");
     EXPECT_EQ(f.app->mWidgetManager->mLastMouseX, -5);

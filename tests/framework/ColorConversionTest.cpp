@@ -62,7 +62,8 @@ TEST(ColorConversionTest, RGBToHSL) {
 }
 
 TEST(ColorConversionTest, ArrayFormsKeepTheTopByte) {
-    const uint32_t source[2] = {0x12000000u | 128u | 128u << 8 | 128u << 16, 0x00000000u | 60u | 180u << 8 | 100u << 16};
+    const uint32_t source[2] = {0x12000000u | 128u | 128u << 8 | 128u << 16,
+                                0x00000000u | 60u | 180u << 8 | 100u << 16};
     uint32_t hsl[2];
     LumoApp::RGBToHSL(source, hsl, 2);
     EXPECT_EQ(hsl[0], 0x12000000u | (Word(0, 0, 128) & 0xFFFFFF));

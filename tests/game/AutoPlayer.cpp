@@ -42,17 +42,17 @@ bool AutoPlayer::ClickGroup() {
     }
     const Piece* target = candidates.front();
     switch (mChoice) {
-    case Choice::LARGEST:
-        target = *std::max_element(candidates.begin(), candidates.end(),
-                                   [](const Piece* a, const Piece* b) { return a->mGroupSize < b->mGroupSize; });
-        break;
-    case Choice::SMALLEST:
-        target = *std::min_element(candidates.begin(), candidates.end(),
-                                   [](const Piece* a, const Piece* b) { return a->mGroupSize < b->mGroupSize; });
-        break;
-    case Choice::RANDOM:
-        target = candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(mRandom)];
-        break;
+        case Choice::LARGEST:
+            target = *std::max_element(candidates.begin(), candidates.end(),
+                                       [](const Piece* a, const Piece* b) { return a->mGroupSize < b->mGroupSize; });
+            break;
+        case Choice::SMALLEST:
+            target = *std::min_element(candidates.begin(), candidates.end(),
+                                       [](const Piece* a, const Piece* b) { return a->mGroupSize < b->mGroupSize; });
+            break;
+        case Choice::RANDOM:
+            target = candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(mRandom)];
+            break;
     }
     const int x = board.mX + static_cast<int>(target->mX) + 14;
     const int y = board.mY + static_cast<int>(target->mY) + 14;

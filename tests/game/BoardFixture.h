@@ -103,8 +103,10 @@ inline std::vector<std::string> GridText(const Board& board) {
     for (const auto& row : board.mGrid) {
         std::string text;
         for (const auto& p : row) {
-            text += !p ? '.' : !p->mSpecial ? static_cast<char>('0' + p->mColor)
-                              : p->mKind == Piece::KIND_BAG ? 'B' : 'X';
+            text += !p                            ? '.'
+                    : !p->mSpecial                ? static_cast<char>('0' + p->mColor)
+                    : p->mKind == Piece::KIND_BAG ? 'B'
+                                                  : 'X';
         }
         rows.push_back(text);
     }

@@ -7,9 +7,7 @@
 namespace Lumo::test {
 namespace {
 
-void Click(Board& board, int col, int row) {
-    board.MouseDown(Board::ColumnToX(col) + 14, Board::RowToY(row) + 14, 1);
-}
+void Click(Board& board, int col, int row) { board.MouseDown(Board::ColumnToX(col) + 14, Board::RowToY(row) + 14, 1); }
 
 TEST(BoardGroups, BasePointsTable) {
     const int expected[] = {5, 10, 15, 20, 30, 40, 50, 65, 80, 95, 115, 135, 155, 180};
@@ -23,9 +21,7 @@ TEST(BoardGroups, BasePointsTable) {
 TEST(BoardGroups, AnalysisStoresGroupSizesAndFillVisitsLeftRightUpDown) {
     RecordingApp app;
     auto board = MakeBoard(app, Board::ACTION, 1);
-    SetGrid(*board, {"11............",
-                     "1B0...........",
-                     "100..........."});
+    SetGrid(*board, {"11............", "1B0...........", "100..........."});
     EXPECT_EQ(board->mGrid[12][0]->mGroupSize, 4);
     EXPECT_EQ(board->mGrid[14][1]->mGroupSize, 3);
     EXPECT_EQ(board->mGrid[13][1]->mGroupSize, 0); // a bag starts no fill
@@ -43,8 +39,7 @@ TEST(BoardGroups, AnalysisStoresGroupSizesAndFillVisitsLeftRightUpDown) {
 TEST(BoardGroups, HoverHighlightsOnlyACollectableGroupAndLeavesNoMarks) {
     RecordingApp app;
     auto board = MakeBoard(app, Board::ACTION, 1);
-    SetGrid(*board, {"0012..........",
-                     "0112.........."});
+    SetGrid(*board, {"0012..........", "0112.........."});
     board->MouseMove(Board::ColumnToX(0) + 3, Board::RowToY(14) + 3);
     EXPECT_TRUE(board->mGrid[13][0]->mHighlight);
     EXPECT_TRUE(board->mGrid[13][1]->mHighlight);
@@ -65,8 +60,7 @@ TEST(BoardGroups, ClickMarkNeverMatchesAGroupSizeLeftByTheAnalysis) {
     // take the coins of another group that carry that size as their mark.
     RecordingApp app;
     auto board = MakeBoard(app, Board::ACTION, 2);
-    SetGrid(*board, {"000.111.......",
-                     "232.323......."});
+    SetGrid(*board, {"000.111.......", "232.323......."});
     for (int i = 0; i < 3; ++i) {
         board->Widget::Update(); // update count 3, the size of both groups
     }
@@ -99,9 +93,9 @@ TEST(BoardGroups, PuzzlePairAndActionTripleScoreTheirBasePointsTimesTheMultiplie
     auto action = MakeBoard(app, Board::ACTION, 1);
     SetGrid(*action, {"2220..........", "0101.........."});
     Click(*action, 0, 13);
-    EXPECT_EQ(action->mScore, 5);                             // trunc(10 * 0.5)
+    EXPECT_EQ(action->mScore, 5);                           // trunc(10 * 0.5)
     EXPECT_DOUBLE_EQ(action->mMeterFraction, 10.0 / 175.0); // base points, before the multiplier
-    EXPECT_EQ(action->mMeterPending, 3);                     // trunc(10 / 175 * 64) = trunc(3.66)
+    EXPECT_EQ(action->mMeterPending, 3);                    // trunc(10 / 175 * 64) = trunc(3.66)
 }
 
 TEST(BoardGroups, RemovedCoinsBecomeTheRightAnimation) {
@@ -138,7 +132,7 @@ TEST(BoardGroups, RemovedCoinsBecomeTheRightAnimation) {
         EXPECT_EQ(bursts, c.mBursts);
         if (c.mBursts > 0) {
             EXPECT_EQ(board->mRiseTarget, target); // a group under a bag does not raise the target
-            EXPECT_EQ(board->mScore, 10);           // trunc(2 * 10 * 0.5)
+            EXPECT_EQ(board->mScore, 10);          // trunc(2 * 10 * 0.5)
         } else {
             EXPECT_NEAR(board->mRiseTarget, target + 0.25001, 1e-12);
         }
@@ -158,10 +152,7 @@ TEST(BoardGroups, ClickWhilePausedOnlyResumes) {
 TEST(BoardGroups, GravityMarksBagsThatFellIntoAGap) {
     RecordingApp app;
     auto action = MakeBoard(app, Board::ACTION, 1);
-    SetGrid(*action, {"BB............",
-                      "000...........",
-                      "121...........",
-                      "212..........."});
+    SetGrid(*action, {"BB............", "000...........", "121...........", "212..........."});
     // Removing the 0s leaves a gap right below both bags.
     Click(*action, 0, 12);
     EXPECT_EQ(GridText(*action)[12], "BB............");
@@ -169,19 +160,13 @@ TEST(BoardGroups, GravityMarksBagsThatFellIntoAGap) {
     EXPECT_TRUE(action->mGrid[12][1]->mDropped);
 
     auto lower = MakeBoard(app, Board::ACTION, 1);
-    SetGrid(*lower, {"B.............",
-                     "2.............",
-                     "0.............",
-                     "000..........."});
+    SetGrid(*lower, {"B.............", "2.............", "0.............", "000..........."});
     Click(*lower, 0, 14); // the coins under the bag's own support go; the bag slides with it
     EXPECT_EQ(GridText(*lower)[13], "B.............");
     EXPECT_FALSE(lower->mGrid[13][0]->mDropped);
 
     auto puzzle = MakeBoard(app, Board::PUZZLE, 1);
-    SetGrid(*puzzle, {"B.B...........",
-                      "0.1...........",
-                      "0.2...........",
-                      "343..........."});
+    SetGrid(*puzzle, {"B.B...........", "0.1...........", "0.2...........", "343..........."});
     Click(*puzzle, 0, 13); // the left bag lands in row 13: not dropped in Puzzle
     EXPECT_FALSE(puzzle->mGrid[13][0]->mDropped);
 }

@@ -123,7 +123,8 @@ TEST(BoardSaving, PuzzleSaveSwitchesTheApplication) {
     EXPECT_EQ(loaded->mNumColors, 5); // L = 7 at skill 3
 }
 
-template <class T> void Poke(std::vector<uint8_t>& bytes, size_t at, T value) {
+template <class T>
+void Poke(std::vector<uint8_t>& bytes, size_t at, T value) {
     std::memcpy(&bytes[at], &value, sizeof(T));
 }
 
@@ -159,8 +160,16 @@ TEST(BoardSaving, DamagedFilesAreRejectedAndLeaveTheBoardAsItWas) {
         {"column of another cell", [&](auto& b) { Poke<int32_t>(b, first + 40, 1); }},
         {"row of another cell", [&](auto& b) { Poke<int32_t>(b, first + 44, 8); }},
         {"colour 5", [&](auto& b) { Poke<int32_t>(b, first + 48, 5); }},
-        {"kind 4", [&](auto& b) { b[first + 52] = 1; Poke<int32_t>(b, first + 54, 4); }},
-        {"burst in the grid", [&](auto& b) { b[first + 52] = 1; Poke<int32_t>(b, first + 54, 1); }},
+        {"kind 4",
+         [&](auto& b) {
+             b[first + 52] = 1;
+             Poke<int32_t>(b, first + 54, 4);
+         }},
+        {"burst in the grid",
+         [&](auto& b) {
+             b[first + 52] = 1;
+             Poke<int32_t>(b, first + 54, 1);
+         }},
         {"coin frame 99", [&](auto& b) { Poke<int32_t>(b, first + 62, 99); }},
         {"flying coin in the grid", [&](auto& b) { b[first + 66] = 1; }},
         {"NaN position", [&](auto& b) { Poke<double>(b, first, std::nan("")); }},
@@ -171,7 +180,11 @@ TEST(BoardSaving, DamagedFilesAreRejectedAndLeaveTheBoardAsItWas) {
         {"huge moving count", [&](auto& b) { Poke<int32_t>(b, movingCount, 1 << 30); }},
         {"moving piece in column 14", [&](auto& b) { Poke<int32_t>(b, movingCount + 4 + 40, 14); }},
         // the pause count follows the rise delay, the pieces-falling byte, the level and the tally delay
-        {"paused outside play", [](auto& b) { Poke<int32_t>(b, 12, 2); Poke<int32_t>(b, b.size() - 106 + 13, 1); }},
+        {"paused outside play",
+         [](auto& b) {
+             Poke<int32_t>(b, 12, 2);
+             Poke<int32_t>(b, b.size() - 106 + 13, 1);
+         }},
     };
     for (const Case& c : cases) {
         auto board = MakeBoard(app, Board::STRATEGY, 2, 11);

@@ -31,16 +31,11 @@ TEST(BoardScoring, ComboPrecedence) {
     };
     // Base points: 7 -> 40, 9 -> 65, 10 -> 80, 12 -> 115, 13 -> 135, 15 -> 180, 20 -> 305.
     const Case cases[] = {
-        {20, 13, 13, "Triple Hyper Combo!", 450, 7},
-        {20, 12, 0, "Awesome Combo!", 400, 7},
-        {10, 10, 10, "Triple Mega Combo!", 350, 21},
-        {13, 13, 9, "Double Hyper Combo!", 350, 21},
-        {12, 10, 9, "Double Mega Combo!", 250, 16},
-        {15, 9, 9, "Mintory Combo!", 200, 8},
-        {7, 7, 7, "Triple Combo!", 100, 7},
-        {9, 7, 6, "Double Combo!", 75, 15},
-        {10, 6, 9, "Excellent Combo!", 25, 11},
-        {9, 6, 7, nullptr, 0, -1},
+        {20, 13, 13, "Triple Hyper Combo!", 450, 7}, {20, 12, 0, "Awesome Combo!", 400, 7},
+        {10, 10, 10, "Triple Mega Combo!", 350, 21}, {13, 13, 9, "Double Hyper Combo!", 350, 21},
+        {12, 10, 9, "Double Mega Combo!", 250, 16},  {15, 9, 9, "Mintory Combo!", 200, 8},
+        {7, 7, 7, "Triple Combo!", 100, 7},          {9, 7, 6, "Double Combo!", 75, 15},
+        {10, 6, 9, "Excellent Combo!", 25, 11},      {9, 6, 7, nullptr, 0, -1},
     };
     for (const Case& c : cases) {
         RecordingApp app;
@@ -135,10 +130,9 @@ TEST(BoardScoring, RankThresholds) {
         int mNext;
     };
     const Case cases[] = {
-        {0, 0, "Pauper", 1000},          {999, 0, "Pauper", 1000},
-        {1000, 1, "Ditch Digger", 2000}, {11499, 10, "Manager", 11500},
-        {11500, 11, "Executive", 13000}, {499999, 25, "Coinlord", 500000},
-        {500000, 26, "Goldmaw", -1},     {2000000000, 26, "Goldmaw", -1},
+        {0, 0, "Pauper", 1000},        {999, 0, "Pauper", 1000},        {1000, 1, "Ditch Digger", 2000},
+        {11499, 10, "Manager", 11500}, {11500, 11, "Executive", 13000}, {499999, 25, "Coinlord", 500000},
+        {500000, 26, "Goldmaw", -1},   {2000000000, 26, "Goldmaw", -1},
     };
     for (const Case& c : cases) {
         const RankInfo rank = Board::RankFor(c.mScore);

@@ -91,14 +91,13 @@ TEST(BoardSoak, CompleteGamesOfEveryModeAndSkill) {
             ASSERT_EQ(Piece::LiveCount(), baseline + PiecesOf(*app.mBoard)) << "game " << game;
 
             while (app.mBoard->mState != Board::STATE_GAME_OVER_SUMMARY) {
-                ASSERT_LT(bot.mTicks, kMaxTicks)
-                    << "game " << game << " does not end; state " << app.mBoard->mState;
+                ASSERT_LT(bot.mTicks, kMaxTicks) << "game " << game << " does not end; state " << app.mBoard->mState;
                 if (bot.mTicks == kSlackTicks) {
                     // Long games are brought to an end: Action stops clicking and overflows,
                     // Strategy takes the smallest groups so the stack outgrows it, Puzzle clicks
                     // at random until no pair is left.
-                    bot.mChoice = app.mGameType == Board::PUZZLE ? AutoPlayer::Choice::RANDOM
-                                                                 : AutoPlayer::Choice::SMALLEST;
+                    bot.mChoice =
+                        app.mGameType == Board::PUZZLE ? AutoPlayer::Choice::RANDOM : AutoPlayer::Choice::SMALLEST;
                     bot.mClickEvery = app.mGameType == Board::ACTION ? 1000000 : 3;
                 }
                 bot.Tick();

@@ -17,9 +17,7 @@
 namespace Lumo::test {
 namespace {
 
-std::string ShotPath(const std::string& name) {
-    return std::string(LUMO_GAME_DIR) + "/../end_to_end_" + name + ".png";
-}
+std::string ShotPath(const std::string& name) { return std::string(LUMO_GAME_DIR) + "/../end_to_end_" + name + ".png"; }
 
 /// The level summary button, once it is on screen with its size.
 bool ButtonShown(WinMintoryApp& app) {

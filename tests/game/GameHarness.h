@@ -127,7 +127,8 @@ public:
     }
 
     /// Plays (a click every clickEvery ms) until done says stop or maxMs of virtual time passed.
-    template <class Done> bool PlayUntil(Done done, uint32_t maxMs, uint32_t clickEvery = 150) {
+    template <class Done>
+    bool PlayUntil(Done done, uint32_t maxMs, uint32_t clickEvery = 150) {
         const uint32_t end = mPlatform->TickCount() + maxMs;
         while (!mApp->mShutdown && int32_t(mPlatform->TickCount() - end) < 0) {
             if (done())

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/LumoApp.h"
 #include "base/Rand.h"
+#include "framework/LumoApp.h"
 #include "game/MrMoney.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -51,8 +51,7 @@ TEST(MrMoneyPhrases, GivenRowsExactly) {
     struct Case {
         int mPhrase, mPairs, mUnits;
     };
-    const Case cases[] = {{9, 22, 138}, {12, 9, 88}, {13, 7, 43}, {14, 7, 54},
-                          {17, 9, 37},  {22, 6, 25}, {23, 16, 135}};
+    const Case cases[] = {{9, 22, 138}, {12, 9, 88}, {13, 7, 43}, {14, 7, 54}, {17, 9, 37}, {22, 6, 25}, {23, 16, 135}};
     for (const Case& c : cases) {
         const PhraseSummary summary = Summarise(c.mPhrase);
         EXPECT_EQ(summary.mPairs, c.mPairs) << c.mPhrase;
@@ -89,12 +88,12 @@ TEST(MrMoneyPhrases, VoiceLinesLastAsLongAsTheirSamples) {
     };
     // The lengths the host's voice samples are made to.
     const Case cases[] = {
-        {0, "action", 0.74},       {1, "strategy", 0.8},    {2, "puzzle", 0.86},      {3, "anewhighscore", 1.3},
-        {4, "three", 0.55},        {5, "two", 0.5},         {6, "one", 0.5},          {7, "awesome", 0.9},
-        {8, "mintory", 0.9},       {9, "loveit", 2.76},     {10, "bonus", 0.7},       {11, "excellent", 1.0},
-        {12, "gameover", 1.76},    {13, "getready", 0.86},  {14, "go", 1.08},         {15, "goodjob", 0.9},
-        {16, "incredible", 1.1},   {17, "levelup", 0.74},   {18, "megamoney", 1.1},   {19, "speedbonus", 1.0},
-        {20, "superbonus", 1.0},   {21, "unbelievable", 1.2}, {22, "wakeup", 0.5},    {23, "welcome", 2.7},
+        {0, "action", 0.74},     {1, "strategy", 0.8},      {2, "puzzle", 0.86},    {3, "anewhighscore", 1.3},
+        {4, "three", 0.55},      {5, "two", 0.5},           {6, "one", 0.5},        {7, "awesome", 0.9},
+        {8, "mintory", 0.9},     {9, "loveit", 2.76},       {10, "bonus", 0.7},     {11, "excellent", 1.0},
+        {12, "gameover", 1.76},  {13, "getready", 0.86},    {14, "go", 1.08},       {15, "goodjob", 0.9},
+        {16, "incredible", 1.1}, {17, "levelup", 0.74},     {18, "megamoney", 1.1}, {19, "speedbonus", 1.0},
+        {20, "superbonus", 1.0}, {21, "unbelievable", 1.2}, {22, "wakeup", 0.5},    {23, "welcome", 2.7},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Summarise(c.mPhrase).mUnits * 0.02, c.mSeconds, 0.015) << c.mPhrase << " " << c.mSample;

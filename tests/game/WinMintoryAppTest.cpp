@@ -215,7 +215,7 @@ TEST_F(GameFlow, QuitMentionsTheSavedGameOnlyWithAGameInProgress) {
 TEST_F(GameFlow, EachGameStatePlaysItsSong) {
     WinMintoryApp& app = App();
     MusicInterface& music = *app.mMusicInterface;
-    mRun->Run(3000); // the title song has faded out by now
+    mRun->Run(3000);                 // the title song has faded out by now
     EXPECT_TRUE(music.IsPlaying(3)); // Action's game music
     EXPECT_FALSE(music.IsPlaying(11));
     app.PlayPausedMusic(0);

@@ -238,7 +238,7 @@ TEST(DDImageTest, OpaqueImagesDrawOnTheirSurfaceAndReadBack) {
     image.Create(2, 2);
     image.FillRect(Rect(0, 0, 2, 2), Color(10, 20, 30), DrawMode::Normal); // no surface yet: memory
     ASSERT_TRUE(image.IsOpaque());
-    image.FillRect(Rect(0, 0, 1, 1), Color::White, DrawMode::Normal);      // now onto a surface
+    image.FillRect(Rect(0, 0, 1, 1), Color::White, DrawMode::Normal); // now onto a surface
     ASSERT_NE(image.mSurface, nullptr);
     EXPECT_EQ(image.mPixels, nullptr);
     // White fill: 254 a channel (see the mask arithmetic); the untouched pixel keeps its exact colour.

@@ -10,10 +10,10 @@ public:
     struct Options {
         int mWidth = 1;
         int mHeight = 1;
-        int mPaletteBits = 4;          ///< global table of 2^bits entries, entry i = (i*10, i, 255 - i)
+        int mPaletteBits = 4; ///< global table of 2^bits entries, entry i = (i*10, i, 255 - i)
         bool mInterlaced = false;
-        int mTransparentIndex = -1;    ///< graphic control extension when 0..255
-        bool mLocalTable = false;      ///< the table is given as a local one instead
+        int mTransparentIndex = -1; ///< graphic control extension when 0..255
+        bool mLocalTable = false;   ///< the table is given as a local one instead
     };
 
     /// indices in file order (for an interlaced image: the rows in pass order).

@@ -20,9 +20,9 @@ class RecordingImage : public Image {
 public:
     struct Call {
         std::string mWhat;
-        Rect mRect;        // fill or destination rectangle (blits: position and source size)
-        Rect mSource;      // integer source rectangle
-        FRect mFSource;    // stretch source
+        Rect mRect;     // fill or destination rectangle (blits: position and source size)
+        Rect mSource;   // integer source rectangle
+        FRect mFSource; // stretch source
         Color mColor;
         double mAngle = 0;
         int mCenterX = 0;
@@ -34,8 +34,12 @@ public:
         mWidth = width;
         mHeight = height;
     }
-    void FillRect(const Rect& rect, const Color& color, int) override { mCalls.push_back({"fill", rect, {}, {}, color}); }
-    void DrawRect(const Rect& rect, const Color& color, int) override { mCalls.push_back({"rect", rect, {}, {}, color}); }
+    void FillRect(const Rect& rect, const Color& color, int) override {
+        mCalls.push_back({"fill", rect, {}, {}, color});
+    }
+    void DrawRect(const Rect& rect, const Color& color, int) override {
+        mCalls.push_back({"rect", rect, {}, {}, color});
+    }
     void Blit(Image*, int x, int y, const Rect& srcRect, const Color& color, int) override {
         mCalls.push_back({"blit", Rect(x, y, srcRect.mWidth, srcRect.mHeight), srcRect, {}, color});
     }

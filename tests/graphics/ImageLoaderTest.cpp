@@ -36,7 +36,8 @@ protected:
     std::string PathOf(const std::string& name) const { return (mDir / name).string(); }
     void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
         fs::create_directories((mDir / name).parent_path());
-        std::ofstream(PathOf(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        std::ofstream(PathOf(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     }
     /// A w by h GIF whose every pixel is palette entry index.
     void WriteGif(const std::string& name, int w, int h, uint8_t index) const {

@@ -103,7 +103,8 @@ TEST(MemoryImageTest, AlphaRunsCountWhatRemainsCappedAt255) {
     MemoryImage twoPixels(nullptr);
     const uint32_t mixed[2] = {Word(0, 0, 0, 0), Word(0, 0, 0, 255)};
     twoPixels.SetPixels(mixed, 2, 1);
-    EXPECT_EQ(std::vector<uint8_t>(twoPixels.GetAlphaRuns(), twoPixels.GetAlphaRuns() + 2), (std::vector<uint8_t>{1, 1}));
+    EXPECT_EQ(std::vector<uint8_t>(twoPixels.GetAlphaRuns(), twoPixels.GetAlphaRuns() + 2),
+              (std::vector<uint8_t>{1, 1}));
 
     MemoryImage four(nullptr);
     const uint32_t opaque[4] = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000};
@@ -116,7 +117,7 @@ TEST(MemoryImageTest, AlphaRunsCountWhatRemainsCappedAt255) {
     wide.SetPixels(row.data(), 300, 1);
     const uint8_t* runs = wide.GetAlphaRuns();
     EXPECT_EQ(runs[0], 255);
-    EXPECT_EQ(runs[44], 255);  // 299 - 44 = 255 left
+    EXPECT_EQ(runs[44], 255); // 299 - 44 = 255 left
     EXPECT_EQ(runs[45], 254);
     EXPECT_EQ(runs[298], 1);
     EXPECT_EQ(runs[299], 1);
@@ -250,7 +251,8 @@ TEST(MemoryImageTest, ClippedStretchesStayInsideBothImages) {
             Rect visible = d.Intersection(Rect(0, 0, 20, 20));
             // A full-weight sample of an opaque source comes out (nearly: the reducing weights are truncated piece
             // by piece, so a column may gather 256 of 257) opaque with red 200 -> 199.
-            uint32_t inside = dest.GetPixels()[(visible.mY + visible.mHeight / 2) * 20 + visible.mX + visible.mWidth / 2];
+            uint32_t inside =
+                dest.GetPixels()[(visible.mY + visible.mHeight / 2) * 20 + visible.mX + visible.mWidth / 2];
             EXPECT_GE(inside >> 24, 254u);
             EXPECT_NEAR(int(inside & 0xFF), 199, 1);
         }

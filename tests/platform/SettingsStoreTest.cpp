@@ -14,9 +14,9 @@ namespace {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("lumo_settings_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mFolder =
+            std::filesystem::temp_directory_path() / ("lumo_settings_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(mFolder);
         std::filesystem::create_directories(mFolder);
     }
@@ -62,7 +62,8 @@ TEST_F(SettingsStoreTest, DamagedLinesAreSkipped) {
 
 TEST_F(SettingsStoreTest, KeyPathBecomesAFolderUnderTheConfigHome) {
     ::setenv("XDG_CONFIG_HOME", mFolder.c_str(), 1);
-    EXPECT_EQ(SettingsStore::FileForKey("SOFTWARE\\Quillon\\Mintory"), mFolder.string() + "/Quillon/Mintory/settings.ini");
+    EXPECT_EQ(SettingsStore::FileForKey("SOFTWARE\\Quillon\\Mintory"),
+              mFolder.string() + "/Quillon/Mintory/settings.ini");
     // A key cannot climb out of the config folder: a dot that starts a folder name becomes '_'.
     EXPECT_EQ(SettingsStore::FileForKey("a\\..\\..\\x"), mFolder.string() + "/a/_./_./x/settings.ini");
     ::unsetenv("XDG_CONFIG_HOME");

@@ -21,8 +21,7 @@ using Testing::WriteBytes;
 
 class AppSoundFixture : public ::testing::Test {
 protected:
-    AppSoundFixture() : mFolder(::testing::UnitTest::GetInstance()->current_test_info()->name())
-    {
+    AppSoundFixture() : mFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
         mApp = std::make_unique<LumoApp>(std::make_unique<HeadlessPlatform>());
         mApp->Init();
         mDevice = dynamic_cast<HeadlessAudioDevice*>(mApp->mAudioDevice.get());
@@ -30,7 +29,7 @@ protected:
         std::vector<uint8_t> data(88200);
         for (size_t i = 0; i < data.size(); i += 2) {
             data[i] = 0x00;
-            data[i + 1] = 0x40;  // 16384
+            data[i + 1] = 0x40; // 16384
         }
         WriteBytes(mFolder.File("level.wav"), MakeWave(1, 16, 44100, data));
     }
@@ -41,8 +40,7 @@ protected:
     HeadlessAudioDevice* mDevice = nullptr;
 };
 
-TEST_F(AppSoundFixture, PlaySampleUsesTheEffectsVolumeAndPan)
-{
+TEST_F(AppSoundFixture, PlaySampleUsesTheEffectsVolumeAndPan) {
     ASSERT_NE(mDevice, nullptr);
     ASSERT_TRUE(mApp->mSoundManager->Initialized());
     ASSERT_TRUE(mApp->mSoundManager->LoadSound(3, mFolder.File("level")));
@@ -51,7 +49,7 @@ TEST_F(AppSoundFixture, PlaySampleUsesTheEffectsVolumeAndPan)
     std::vector<int16_t> mix = mDevice->MixFrames(4);
     EXPECT_EQ(mix[0], 16384);
     EXPECT_EQ(mix[1], 16384);
-    mDevice->MixFrames(44100);  // played out: its voice frees itself
+    mDevice->MixFrames(44100); // played out: its voice frees itself
 
     // Pan -10000 leaves only the left side.
     mApp->PlaySample(3, -10000.0);
@@ -72,16 +70,14 @@ TEST_F(AppSoundFixture, PlaySampleUsesTheEffectsVolumeAndPan)
     EXPECT_EQ(mDevice->MixFrames(4)[0], 4096);
 }
 
-TEST_F(AppSoundFixture, UnknownSoundsPlayNothing)
-{
+TEST_F(AppSoundFixture, UnknownSoundsPlayNothing) {
     mApp->PlaySample(40);
     mApp->PlaySample(-1);
     mApp->PlaySample(300, 0.0);
     EXPECT_EQ(Rms(mDevice->MixFrames(64)), 0.0);
 }
 
-TEST_F(AppSoundFixture, ShutdownStopsTheMusic)
-{
+TEST_F(AppSoundFixture, ShutdownStopsTheMusic) {
     ASSERT_TRUE(mApp->mMusicInterface->LoadMusic(11, std::string(LUMO_GAME_DIR) + "/music/ZirozuvOdoz_Mintory.it"));
     mApp->SetMusicVolume(1.0);
     mApp->mMusicInterface->PlayMusic(11, 87);

@@ -22,16 +22,14 @@ using Testing::WriteBytes;
 const std::string GAME_SOUNDS = std::string(LUMO_GAME_DIR) + "/sounds/";
 
 /// frames of 16-bit mono at 44100 Hz, every sample the same value.
-std::vector<uint8_t> Constant(int frames, int16_t value)
-{
+std::vector<uint8_t> Constant(int frames, int16_t value) {
     std::vector<uint8_t> data(static_cast<size_t>(frames) * 2);
     for (int i = 0; i < frames; ++i)
         std::memcpy(data.data() + 2 * i, &value, 2);
     return data;
 }
 
-void Touch(const std::string& path, int secondsLater)
-{
+void Touch(const std::string& path, int secondsLater) {
     namespace fs = std::filesystem;
     fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(secondsLater));
 }
@@ -41,15 +39,14 @@ struct CurveCase {
     int mHundredthsOfDb;
 };
 
-TEST(DSoundManagerTest, VolumeCurveInHundredthsOfDecibel)
-{
+TEST(DSoundManagerTest, VolumeCurveInHundredthsOfDecibel) {
     const CurveCase cases[] = {
-        {1.0, 0},        // log10(10) - 1 = 0
-        {0.1, -1682},    // (log10 1.9 - 1) * 2333 = (0.27875 - 1) * 2333 = -1682.7
-        {0.05, -1956},   // (log10 1.45 - 1) * 2333 = (0.16137 - 1) * 2333 = -1956.5
-        {0.04, -10000},  // (log10 1.36 - 1) * 2333 = -2021.6: below -2000, silence
-        {0.0, -10000},   // -2333: silence
-        {-1.0, -10000},  // no volume below nothing
+        {1.0, 0},       // log10(10) - 1 = 0
+        {0.1, -1682},   // (log10 1.9 - 1) * 2333 = (0.27875 - 1) * 2333 = -1682.7
+        {0.05, -1956},  // (log10 1.45 - 1) * 2333 = (0.16137 - 1) * 2333 = -1956.5
+        {0.04, -10000}, // (log10 1.36 - 1) * 2333 = -2021.6: below -2000, silence
+        {0.0, -10000},  // -2333: silence
+        {-1.0, -10000}, // no volume below nothing
     };
     for (const CurveCase& c : cases)
         EXPECT_EQ(DSoundManager::VolumeToHundredthsOfDb(c.mVolume), c.mHundredthsOfDb) << c.mVolume;
@@ -60,8 +57,7 @@ protected:
     DSoundManagerFixture() : mFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 
     std::string Name(const std::string& base) const { return mFolder.File(base); }
-    bool LoadConstant(unsigned int id, int frames, int16_t value)
-    {
+    bool LoadConstant(unsigned int id, int frames, int16_t value) {
         const std::string name = Name("constant" + std::to_string(id));
         return WriteBytes(name + ".wav", MakeWave(1, 16, 44100, Constant(frames, value))) &&
                mManager.LoadSound(id, name);
@@ -72,16 +68,14 @@ protected:
     DSoundManager mManager{&mDevice};
 };
 
-TEST_F(DSoundManagerFixture, IdsFrom256AreRefused)
-{
+TEST_F(DSoundManagerFixture, IdsFrom256AreRefused) {
     ASSERT_TRUE(LoadConstant(255, 100, 1000));
     EXPECT_FALSE(mManager.LoadSound(256, Name("constant255")));
     EXPECT_EQ(mManager.GetSoundInstance(256), nullptr);
     EXPECT_NE(mManager.GetSoundInstance(255), nullptr);
 }
 
-TEST(DSoundManagerTest, WithoutDeviceEverythingFailsQuietly)
-{
+TEST(DSoundManagerTest, WithoutDeviceEverythingFailsQuietly) {
     ScratchFolder folder("nodevice");
     ASSERT_TRUE(WriteBytes(folder.File("a.wav"), MakeWave(1, 16, 22050, {0, 0})));
     DSoundManager manager(nullptr);
@@ -90,8 +84,7 @@ TEST(DSoundManagerTest, WithoutDeviceEverythingFailsQuietly)
     EXPECT_EQ(manager.GetSoundInstance(0), nullptr);
 }
 
-TEST_F(DSoundManagerFixture, CompressedSourceIsDecodedOnceThroughTheCache)
-{
+TEST_F(DSoundManagerFixture, CompressedSourceIsDecodedOnceThroughTheCache) {
     const std::string base = Name("voice");
     std::filesystem::copy_file(GAME_SOUNDS + "levelup.mp3", base + ".mp3");
     const std::string cache = Name("cached_voice.wav");
@@ -121,8 +114,7 @@ TEST_F(DSoundManagerFixture, CompressedSourceIsDecodedOnceThroughTheCache)
     EXPECT_TRUE(SoundFileFormats::ReadWave(*rewritten, stamp));
 }
 
-TEST_F(DSoundManagerFixture, SearchOrderCoversEveryFormat)
-{
+TEST_F(DSoundManagerFixture, SearchOrderCoversEveryFormat) {
     std::filesystem::copy_file(GAME_SOUNDS + "go.ogg", Name("fromogg.ogg"));
     std::filesystem::copy_file(GAME_SOUNDS + "buttonclick.au", Name("fromau.au"));
     ASSERT_TRUE(mManager.LoadSound(5, Name("fromogg")));
@@ -132,15 +124,15 @@ TEST_F(DSoundManagerFixture, SearchOrderCoversEveryFormat)
     EXPECT_FALSE(mManager.LoadSound(7, Name("missing")));
 }
 
-TEST_F(DSoundManagerFixture, StaleDepStampFallsBackToTheSource)
-{
+TEST_F(DSoundManagerFixture, StaleDepStampFallsBackToTheSource) {
     const std::string base = Name("stale");
     std::filesystem::copy_file(GAME_SOUNDS + "go.ogg", base + ".ogg");
     PcmSound wrong;
     wrong.mFormat = PcmFormat{1, 16, 22050};
     wrong.mData = {1, 2};
     const uint64_t staleStamp = SoundFileFormats::FileStamp(base + ".ogg") - 1;
-    ASSERT_TRUE(WriteBytes(Name("cached_stale.wav"), SoundFileFormats::MakeCacheFile(wrong, base + ".ogg", staleStamp)));
+    ASSERT_TRUE(
+        WriteBytes(Name("cached_stale.wav"), SoundFileFormats::MakeCacheFile(wrong, base + ".ogg", staleStamp)));
 
     ASSERT_TRUE(mManager.LoadSound(8, base));
     EXPECT_GT(mManager.GetSourceDataSize(8), 2u);
@@ -149,8 +141,7 @@ TEST_F(DSoundManagerFixture, StaleDepStampFallsBackToTheSource)
     EXPECT_EQ(mManager.GetSourceDataSize(9), mManager.GetSourceDataSize(8));
 }
 
-TEST_F(DSoundManagerFixture, ThirtyThreeVoicesAtOnceLeaveTheLastSilent)
-{
+TEST_F(DSoundManagerFixture, ThirtyThreeVoicesAtOnceLeaveTheLastSilent) {
     ASSERT_TRUE(LoadConstant(0, 44100, 100));
     for (int i = 0; i < DSoundManager::MAX_CHANNELS; ++i) {
         SoundInstance* voice = mManager.GetSoundInstance(0);
@@ -164,17 +155,16 @@ TEST_F(DSoundManagerFixture, ThirtyThreeVoicesAtOnceLeaveTheLastSilent)
     EXPECT_EQ(mix[1], 3200);
 }
 
-TEST_F(DSoundManagerFixture, FinishedAutoReleaseVoiceFreesItsSlot)
-{
-    ASSERT_TRUE(LoadConstant(0, 441, 100));  // 10 ms
+TEST_F(DSoundManagerFixture, FinishedAutoReleaseVoiceFreesItsSlot) {
+    ASSERT_TRUE(LoadConstant(0, 441, 100)); // 10 ms
     std::vector<SoundInstance*> voices;
     for (int i = 0; i < DSoundManager::MAX_CHANNELS; ++i) {
         voices.push_back(mManager.GetSoundInstance(0));
         ASSERT_NE(voices.back(), nullptr);
     }
-    voices[0]->Play(false, false);  // finishes but is kept
-    voices[5]->Play(false, true);   // finishes and frees its slot
-    voices[9]->Play(true, true);    // loops: never finishes
+    voices[0]->Play(false, false); // finishes but is kept
+    voices[5]->Play(false, true);  // finishes and frees its slot
+    voices[9]->Play(true, true);   // loops: never finishes
     EXPECT_EQ(mManager.GetSoundInstance(0), nullptr);
     mDevice.MixFrames(1000);
     EXPECT_FALSE(voices[5]->IsPlaying());
@@ -183,8 +173,7 @@ TEST_F(DSoundManagerFixture, FinishedAutoReleaseVoiceFreesItsSlot)
     EXPECT_EQ(mManager.GetSoundInstance(0), nullptr);
 }
 
-TEST_F(DSoundManagerFixture, VolumeAndPanShapeTheMix)
-{
+TEST_F(DSoundManagerFixture, VolumeAndPanShapeTheMix) {
     ASSERT_TRUE(LoadConstant(0, 44100, 16384));
     SoundInstance* voice = mManager.GetSoundInstance(0);
     ASSERT_NE(voice, nullptr);
@@ -199,7 +188,7 @@ TEST_F(DSoundManagerFixture, VolumeAndPanShapeTheMix)
     EXPECT_NEAR(mix[0], 2363, 1);
 
     // 0.04 is below the floor: silence at once.
-    voice->SetVolume(0.4);  // 0.4 * 0.1
+    voice->SetVolume(0.4); // 0.4 * 0.1
     EXPECT_EQ(mDevice.MixFrames(4)[0], 0);
 
     // Pan 10000 silences the left side (-100 dB), the right keeps its level.
@@ -225,8 +214,7 @@ public:
     double GetOutputGain() const override { return 1.0; }
 };
 
-TEST(DSoundManagerTest, VoiceTheDeviceCannotMakeLeavesThePlaySilent)
-{
+TEST(DSoundManagerTest, VoiceTheDeviceCannotMakeLeavesThePlaySilent) {
     ScratchFolder folder("refused");
     ASSERT_TRUE(WriteBytes(folder.File("a.wav"), MakeWave(1, 16, 22050, {0, 0})));
     RefusingDevice device;
@@ -237,8 +225,7 @@ TEST(DSoundManagerTest, VoiceTheDeviceCannotMakeLeavesThePlaySilent)
         EXPECT_EQ(manager.GetSoundInstance(0), nullptr);
 }
 
-TEST_F(DSoundManagerFixture, StopRewindsAndCancelsAutoRelease)
-{
+TEST_F(DSoundManagerFixture, StopRewindsAndCancelsAutoRelease) {
     ASSERT_TRUE(LoadConstant(0, 441, 100));
     SoundInstance* voice = mManager.GetSoundInstance(0);
     ASSERT_NE(voice, nullptr);

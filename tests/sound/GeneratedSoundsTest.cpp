@@ -17,23 +17,21 @@ using Testing::Rms;
 using Testing::ScratchFolder;
 
 const char* const SOUND_NAMES[48] = {
-    "clearcoins", "clearcoins2", "clearcoins3", "piecehit", "moveup", "bonusdrop", "baghit", "gotbag",
-    "getready", "go", "buttonclick", "tone1", "tone2", "tone3", "tone4", "tone5", "tone6", "tone7", "tone8",
-    "tone9", "tonepuzzle", "warning", "gameovertone", "explode", "gameover", "levelup", "goodjob",
-    "excellent", "incredible", "awesome", "unbelievable", "mintory", "three", "two", "one", "bad",
-    "cointube", "welcome", "speedbonus", "bonus", "superbonus", "megamoney", "action", "strategy", "puzzle",
-    "wakeup", "anewhighscore", "loveit",
+    "clearcoins", "clearcoins2", "clearcoins3", "piecehit",  "moveup",     "bonusdrop", "baghit",        "gotbag",
+    "getready",   "go",          "buttonclick", "tone1",     "tone2",      "tone3",     "tone4",         "tone5",
+    "tone6",      "tone7",       "tone8",       "tone9",     "tonepuzzle", "warning",   "gameovertone",  "explode",
+    "gameover",   "levelup",     "goodjob",     "excellent", "incredible", "awesome",   "unbelievable",  "mintory",
+    "three",      "two",         "one",         "bad",       "cointube",   "welcome",   "speedbonus",    "bonus",
+    "superbonus", "megamoney",   "action",      "strategy",  "puzzle",     "wakeup",    "anewhighscore", "loveit",
 };
 
 const std::string GAME_DIR = LUMO_GAME_DIR;
 
-double SecondsOf(DSoundManager& manager, unsigned int id, int bytesPerSecond)
-{
+double SecondsOf(DSoundManager& manager, unsigned int id, int bytesPerSecond) {
     return static_cast<double>(manager.GetSourceDataSize(id)) / bytesPerSecond;
 }
 
-TEST(GeneratedSoundsTest, AllFortyEightSoundsLoadAndPlay)
-{
+TEST(GeneratedSoundsTest, AllFortyEightSoundsLoadAndPlay) {
     // A copy, so the cache files this writes stay out of the build's game folder.
     ScratchFolder folder("generated");
     std::filesystem::copy(GAME_DIR + "/sounds", folder.File("sounds"));
@@ -55,15 +53,14 @@ TEST(GeneratedSoundsTest, AllFortyEightSoundsLoadAndPlay)
     EXPECT_EQ(again.GetSourceDataSize(37), manager.GetSourceDataSize(37));
 }
 
-TEST(GeneratedSoundsTest, HostLinesLastAsLongAsTheirLipSync)
-{
+TEST(GeneratedSoundsTest, HostLinesLastAsLongAsTheirLipSync) {
     HeadlessAudioDevice device;
     DSoundManager manager(&device);
     ScratchFolder folder("lines");
     std::filesystem::copy(GAME_DIR + "/sounds", folder.File("sounds"));
     struct Line {
         unsigned int mId;
-        double mSeconds;  // phrase units of 2 ticks: 43, 135, 138 -> 0.86, 2.70, 2.76 s
+        double mSeconds; // phrase units of 2 ticks: 43, 135, 138 -> 0.86, 2.70, 2.76 s
     };
     for (const Line& line : {Line{8, 0.86}, Line{37, 2.70}, Line{47, 2.76}}) {
         ASSERT_TRUE(manager.LoadSound(line.mId, folder.File("sounds/") + SOUND_NAMES[line.mId]));
@@ -72,8 +69,7 @@ TEST(GeneratedSoundsTest, HostLinesLastAsLongAsTheirLipSync)
     }
 }
 
-TEST(GeneratedSoundsTest, ModuleLoadsFourteenTimesAndEverySectionPlays)
-{
+TEST(GeneratedSoundsTest, ModuleLoadsFourteenTimesAndEverySectionPlays) {
     HeadlessAudioDevice device;
     MusicInterface music(&device);
     const std::string file = GAME_DIR + "/music\\ZirozuvOdoz_Mintory.it";
@@ -91,8 +87,7 @@ TEST(GeneratedSoundsTest, ModuleLoadsFourteenTimesAndEverySectionPlays)
     }
 }
 
-TEST(GeneratedSoundsTest, SectionsKeepLoopingOnThemselves)
-{
+TEST(GeneratedSoundsTest, SectionsKeepLoopingOnThemselves) {
     HeadlessAudioDevice device;
     MusicInterface music(&device);
     ASSERT_TRUE(music.LoadMusic(9, GAME_DIR + "/music/ZirozuvOdoz_Mintory.it"));

@@ -24,8 +24,7 @@ struct ModuleLog {
 class LoggedModule : public AudioModule {
 public:
     explicit LoggedModule(ModuleLog& log) : mLog(log) {}
-    void Play() override
-    {
+    void Play() override {
         ++mLog.mPlays;
         mLog.mOrder = 0;
         mLog.mPlaying = true;
@@ -43,8 +42,7 @@ private:
 class LoggingDevice : public AudioDevice {
 public:
     std::unique_ptr<AudioVoice> CreateVoice(std::shared_ptr<const PcmSound>) override { return nullptr; }
-    std::unique_ptr<AudioModule> LoadModule(const std::vector<uint8_t>& bytes) override
-    {
+    std::unique_ptr<AudioModule> LoadModule(const std::vector<uint8_t>& bytes) override {
         if (bytes.empty())
             return nullptr;
         return std::make_unique<LoggedModule>(mLogs[mLoads++]);
@@ -52,14 +50,13 @@ public:
     void SetOutputGain(double) override {}
     double GetOutputGain() const override { return 1.0; }
 
-    std::map<int, ModuleLog> mLogs;  ///< by load number
+    std::map<int, ModuleLog> mLogs; ///< by load number
     int mLoads = 0;
 };
 
 class MusicInterfaceFixture : public ::testing::Test {
 protected:
-    MusicInterfaceFixture() : mFolder(::testing::UnitTest::GetInstance()->current_test_info()->name())
-    {
+    MusicInterfaceFixture() : mFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
         WriteBytes(mFolder.File("song.it"), {1, 2, 3});
         for (int id = 0; id < 3; ++id)
             mMusic.LoadMusic(id, mFolder.File("song.it"));
@@ -71,24 +68,22 @@ protected:
     MusicInterface mMusic{&mDevice};
 };
 
-TEST_F(MusicInterfaceFixture, PlayStartsAtFullVolumeFromTheOrder)
-{
+TEST_F(MusicInterfaceFixture, PlayStartsAtFullVolumeFromTheOrder) {
     mMusic.SetVolume(0.85);
     mMusic.PlayMusic(1, 23);
     EXPECT_EQ(Log(1).mPlays, 1);
     EXPECT_EQ(Log(1).mOrder, 23);
-    EXPECT_EQ(Log(1).mVolume, 85);  // (int)(0.85 * 1.0 * 100)
+    EXPECT_EQ(Log(1).mVolume, 85); // (int)(0.85 * 1.0 * 100)
     EXPECT_TRUE(mMusic.IsPlaying(1));
     EXPECT_FALSE(mMusic.IsPlaying(0));
 }
 
-TEST_F(MusicInterfaceFixture, FadeInRisesPerTickAndStopsAtFull)
-{
+TEST_F(MusicInterfaceFixture, FadeInRisesPerTickAndStopsAtFull) {
     mMusic.FadeIn(0, 26, 0.25);
     EXPECT_EQ(Log(0).mPlays, 1);
     EXPECT_EQ(Log(0).mOrder, 26);
     EXPECT_EQ(Log(0).mVolume, 0);
-    const int expected[] = {25, 50, 75, 100, 100};  // (int)(1.0 * 0.25k * 100), held at 1.0
+    const int expected[] = {25, 50, 75, 100, 100}; // (int)(1.0 * 0.25k * 100), held at 1.0
     for (int volume : expected) {
         mMusic.MusicUpdate();
         EXPECT_EQ(Log(0).mVolume, volume);
@@ -96,10 +91,9 @@ TEST_F(MusicInterfaceFixture, FadeInRisesPerTickAndStopsAtFull)
     EXPECT_DOUBLE_EQ(mMusic.GetSongVolume(0), 1.0);
 }
 
-TEST_F(MusicInterfaceFixture, FadingInAPlayingSongDoesNotRestartIt)
-{
+TEST_F(MusicInterfaceFixture, FadingInAPlayingSongDoesNotRestartIt) {
     mMusic.PlayMusic(0, 44);
-    Log(0).mOrder = 50;  // it has played on since
+    Log(0).mOrder = 50; // it has played on since
     mMusic.FadeIn(0, -1, 0.25);
     EXPECT_EQ(Log(0).mPlays, 1);
     EXPECT_EQ(Log(0).mOrder, 50);
@@ -108,14 +102,13 @@ TEST_F(MusicInterfaceFixture, FadingInAPlayingSongDoesNotRestartIt)
     EXPECT_EQ(Log(0).mOrder, 44);
 }
 
-TEST_F(MusicInterfaceFixture, FadeOutWithHoldKeepsPlayingSilently)
-{
+TEST_F(MusicInterfaceFixture, FadeOutWithHoldKeepsPlayingSilently) {
     mMusic.PlayMusic(0, 0);
     mMusic.FadeOut(0, false, 0.5);
     mMusic.MusicUpdate();
     EXPECT_EQ(Log(0).mVolume, 50);
-    mMusic.MusicUpdate();  // 0.0: not below zero yet
-    mMusic.MusicUpdate();  // -0.5: clamped to 0, fade over
+    mMusic.MusicUpdate(); // 0.0: not below zero yet
+    mMusic.MusicUpdate(); // -0.5: clamped to 0, fade over
     EXPECT_EQ(Log(0).mVolume, 0);
     EXPECT_TRUE(mMusic.IsPlaying(0));
     // A later fade-in without an order resumes where it is.
@@ -125,8 +118,7 @@ TEST_F(MusicInterfaceFixture, FadeOutWithHoldKeepsPlayingSilently)
     EXPECT_EQ(Log(0).mOrder, 7);
 }
 
-TEST_F(MusicInterfaceFixture, FadeOutWithStopEndsTheSongAtSilence)
-{
+TEST_F(MusicInterfaceFixture, FadeOutWithStopEndsTheSongAtSilence) {
     mMusic.PlayMusic(2, 0);
     mMusic.FadeOut(2, true, 0.5);
     for (int tick = 0; tick < 2; ++tick)
@@ -136,19 +128,17 @@ TEST_F(MusicInterfaceFixture, FadeOutWithStopEndsTheSongAtSilence)
     EXPECT_FALSE(mMusic.IsPlaying(2));
 }
 
-TEST_F(MusicInterfaceFixture, VolumeChangeAppliesAtOnceWhileTheFadeGoesOn)
-{
+TEST_F(MusicInterfaceFixture, VolumeChangeAppliesAtOnceWhileTheFadeGoesOn) {
     mMusic.FadeIn(0, 0, 0.25);
-    mMusic.MusicUpdate();  // fade volume 0.25
+    mMusic.MusicUpdate(); // fade volume 0.25
     mMusic.SetVolume(0.5);
-    EXPECT_EQ(Log(0).mVolume, 12);  // (int)(0.5 * 0.25 * 100) = (int)12.5
+    EXPECT_EQ(Log(0).mVolume, 12); // (int)(0.5 * 0.25 * 100) = (int)12.5
     mMusic.MusicUpdate();
-    EXPECT_EQ(Log(0).mVolume, 25);  // (int)(0.5 * 0.5 * 100)
+    EXPECT_EQ(Log(0).mVolume, 25); // (int)(0.5 * 0.5 * 100)
     EXPECT_DOUBLE_EQ(mMusic.GetSongVolume(0), 0.5);
 }
 
-TEST_F(MusicInterfaceFixture, StopAllSilencesAndStopsEverySong)
-{
+TEST_F(MusicInterfaceFixture, StopAllSilencesAndStopsEverySong) {
     mMusic.PlayMusic(0, 0);
     mMusic.PlayMusic(1, 0);
     mMusic.StopAllMusic();
@@ -157,8 +147,7 @@ TEST_F(MusicInterfaceFixture, StopAllSilencesAndStopsEverySong)
     EXPECT_DOUBLE_EQ(mMusic.GetSongVolume(0), 0.0);
 }
 
-TEST_F(MusicInterfaceFixture, UnknownIdsDoNothingAndFirstLoadStays)
-{
+TEST_F(MusicInterfaceFixture, UnknownIdsDoNothingAndFirstLoadStays) {
     mMusic.PlayMusic(9, 0);
     mMusic.FadeIn(9, 0, 0.1);
     mMusic.FadeOut(9, true, 0.1);
@@ -167,7 +156,7 @@ TEST_F(MusicInterfaceFixture, UnknownIdsDoNothingAndFirstLoadStays)
 
     EXPECT_TRUE(mMusic.LoadMusic(0, mFolder.File("song.it")));
     mMusic.PlayMusic(0, 5);
-    EXPECT_EQ(Log(0).mOrder, 5);     // the first module of id 0 is the one played
+    EXPECT_EQ(Log(0).mOrder, 5); // the first module of id 0 is the one played
     EXPECT_EQ(Log(3).mPlays, 0);
 
     EXPECT_FALSE(mMusic.LoadMusic(4, mFolder.File("missing.it")));

@@ -10,8 +10,7 @@
 namespace Lumo {
 namespace {
 
-TEST(SdlAudioDeviceTest, OpensOnTheDummyDriverAndTakesVoicesAndModules)
-{
+TEST(SdlAudioDeviceTest, OpensOnTheDummyDriverAndTakesVoicesAndModules) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::unique_ptr<AudioDevice> device = CreateAudioDevice(false);
     ASSERT_NE(device, nullptr);
@@ -41,8 +40,7 @@ TEST(SdlAudioDeviceTest, OpensOnTheDummyDriverAndTakesVoicesAndModules)
     EXPECT_FALSE(song->IsPlaying());
 }
 
-TEST(SdlAudioDeviceTest, HeadlessChoiceNeverTouchesTheSoundCard)
-{
+TEST(SdlAudioDeviceTest, HeadlessChoiceNeverTouchesTheSoundCard) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_NE(CreateAudioDevice(true), nullptr);
     EXPECT_EQ(CreateAudioDevice(false), nullptr);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/ButtonListener.h"
 #include "fonts/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "base/ButtonListener.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/DialogButton.h"
 #include "widgets/HyperlinkWidget.h"
@@ -95,8 +95,7 @@ TEST_F(ButtonInput, ReleaseCountsOnlyOverTheButton) {
         std::vector<std::string> mExpected;
     };
     const Case cases[] = {
-        {30, 20, {"press 7 1", "depress 7"}},
-        {200, 200, {"press 7 1"}}, // dragged off before the release
+        {30, 20, {"press 7 1", "depress 7"}}, {200, 200, {"press 7 1"}}, // dragged off before the release
     };
     for (const Case& c : cases) {
         mListener.mEvents.clear();

@@ -56,8 +56,8 @@ protected:
     std::unique_ptr<MemoryImage> mFrame = MakeImage(30, 30);
     std::unique_ptr<MemoryImage> mButtonBox = MakeImage(9, 30);
 
-    std::unique_ptr<Dialog> Make(int id, const std::string& header, const std::string& lines,
-                                 const std::string& footer, int mode) {
+    std::unique_ptr<Dialog> Make(int id, const std::string& header, const std::string& lines, const std::string& footer,
+                                 int mode) {
         auto dialog = std::make_unique<Dialog>(mFrame.get(), mButtonBox.get(), id, true, header, lines, footer, mode);
         dialog->SetHeaderFont(&mHeaderFont);
         dialog->SetLinesFont(&mLinesFont);
@@ -182,8 +182,8 @@ TEST_F(DialogFixture, FrameFromTheNineCells) {
     struct Case {
         int mX, mY, mCell;
     };
-    const Case cases[] = {{0, 0, 0},   {94, 0, 2},  {0, 56, 6},  {94, 56, 8}, {50, 0, 1},  {84, 5, 1},
-                          {50, 56, 7}, {0, 30, 3},  {94, 30, 5}, {50, 30, 4}, {84, 46, 4}, {10, 46, 4}};
+    const Case cases[] = {{0, 0, 0},   {94, 0, 2}, {0, 56, 6},  {94, 56, 8}, {50, 0, 1},  {84, 5, 1},
+                          {50, 56, 7}, {0, 30, 3}, {94, 30, 5}, {50, 30, 4}, {84, 46, 4}, {10, 46, 4}};
     for (const Case& c : cases)
         EXPECT_EQ(cellAt(c.mX, c.mY), c.mCell) << c.mX << "," << c.mY;
 }
@@ -214,8 +214,7 @@ TEST_F(DialogDrag, StaysWithinEightPixelsOfTheScreen) {
     };
     // Grabbed at (50, 40) inside. Right limit 640 - 200 + 8 = 448, bottom 480 - 150 + 8 = 338.
     const Case cases[] = {
-        {170, 150, 120, 110}, {-500, 140, -8, 100}, {2000, 140, 448, 100},
-        {150, -900, 100, -8}, {150, 3000, 100, 338},
+        {170, 150, 120, 110}, {-500, 140, -8, 100}, {2000, 140, 448, 100}, {150, -900, 100, -8}, {150, 3000, 100, 338},
     };
     for (const Case& c : cases) {
         mDialog->Move(100, 100);

@@ -211,7 +211,7 @@ TEST(WidgetManagerTest, MouseInsetsShrinkTheHitArea) {
     manager.AddWidget(&a);
     EXPECT_EQ(manager.GetWidgetAt(4, 20), nullptr);
     EXPECT_EQ(manager.GetWidgetAt(5, 6), &a);
-    EXPECT_EQ(manager.GetWidgetAt(42, 41), &a);  // 50 - 7 - 1, 50 - 8 - 1
+    EXPECT_EQ(manager.GetWidgetAt(42, 41), &a); // 50 - 7 - 1, 50 - 8 - 1
     EXPECT_EQ(manager.GetWidgetAt(43, 20), nullptr);
     EXPECT_EQ(manager.GetWidgetAt(20, 42), nullptr);
 }

@@ -26,8 +26,7 @@ public:
         mHeight = 12;
     }
     int StringWidth(const std::string& text) override { return int(text.size()) * 10; }
-    void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                    const Rect& clip) override {
+    void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip) override {
         (void)g;
         (void)clip;
         if (!text.empty())

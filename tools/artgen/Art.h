@@ -35,7 +35,7 @@ Canvas Sparkle();
 Canvas Bill();
 Canvas BagHolder();
 Canvas BarBagDisplay();
-}  // namespace Pieces
+} // namespace Pieces
 
 namespace Board {
 Canvas LeftBar();
@@ -55,7 +55,7 @@ Canvas NoMoreMoves();
 Canvas RankStrip();
 Canvas InstructoArrows();
 Canvas InstructoText();
-}  // namespace Board
+} // namespace Board
 
 namespace Title {
 Canvas TitleBack();
@@ -67,12 +67,12 @@ Canvas EyeGlow();
 Canvas MintoryLogo();
 Canvas Vadozed();
 Canvas DollarStrip();
-}  // namespace Title
+} // namespace Title
 
 namespace Host {
 Canvas Face();
 Canvas Mouths();
-}  // namespace Host
+} // namespace Host
 
 namespace Widgets {
 Canvas CursorPointer();
@@ -90,7 +90,7 @@ Canvas Checkboxes();
 Canvas EditBox();
 Canvas WaitBar();
 Canvas Clouds();
-}  // namespace Widgets
+} // namespace Widgets
 
 namespace Selector {
 Canvas SelectBack();
@@ -100,11 +100,11 @@ Canvas SkillsText();
 Canvas SkillsPressed();
 Canvas StartText();
 Canvas StartArrows();
-}  // namespace Selector
+} // namespace Selector
 
 namespace Help {
 Canvas HelpCircles();
 Canvas BigArrow();
-}  // namespace Help
+} // namespace Help
 
-}  // namespace Mintory::Art
+} // namespace Mintory::Art

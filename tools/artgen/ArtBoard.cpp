@@ -46,7 +46,7 @@ void Well(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_reset_clip(cr);
 }
 
-}  // namespace
+} // namespace
 
 Canvas LeftBar() {
     Canvas canvas = NewCanvas("leftbar");
@@ -298,4 +298,4 @@ Canvas GameDiffType() {
     return canvas;
 }
 
-}  // namespace Mintory::Art::Board
+} // namespace Mintory::Art::Board

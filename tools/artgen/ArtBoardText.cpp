@@ -38,7 +38,7 @@ void Headline(cairo_t* cr, const std::string& text, double size, double maxWidth
     cairo_restore(cr);
 }
 
-}  // namespace
+} // namespace
 
 Canvas GameOver() {
     Canvas canvas = NewCanvas("gameover");
@@ -193,7 +193,7 @@ void Crown(cairo_t* cr, double cy) {
     cairo_stroke(cr);
 }
 
-}  // namespace
+} // namespace
 
 Canvas RankStrip() {
     Canvas canvas = NewCanvas("rankstrip");
@@ -236,11 +236,11 @@ Canvas InstructoArrows() {
         double tipX, tipY, tailX, tailY;
     };
     const Arrow arrows[5] = {
-        {40, 40, 12, 10},  // 0: down-right, towards the meter
-        {22, 6, 22, 44},   // 1: up
-        {48, 24, 6, 24},   // 2: right
-        {22, 47, 22, 8},   // 3: down
-        {2, 24, 44, 24},   // 4: left
+        {40, 40, 12, 10}, // 0: down-right, towards the meter
+        {22, 6, 22, 44},  // 1: up
+        {48, 24, 6, 24},  // 2: right
+        {22, 47, 22, 8},  // 3: down
+        {2, 24, 44, 24},  // 4: left
     };
     for (int i = 0; i < 5; ++i) {
         const Arrow& a = arrows[i];
@@ -304,4 +304,4 @@ Canvas InstructoText() {
     return canvas;
 }
 
-}  // namespace Mintory::Art::Board
+} // namespace Mintory::Art::Board

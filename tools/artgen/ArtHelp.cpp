@@ -117,7 +117,7 @@ void NoMoves(cairo_t* cr, double cx, double cy) {
     cairo_stroke(cr);
 }
 
-}  // namespace
+} // namespace
 
 Canvas HelpCircles() {
     Canvas canvas = NewCanvas("helpcircles");
@@ -162,4 +162,4 @@ Canvas BigArrow() {
     return canvas;
 }
 
-}  // namespace Mintory::Art::Help
+} // namespace Mintory::Art::Help

@@ -42,7 +42,7 @@ void WholeFace(cairo_t* cr, int mouth, bool eyesClosed) {
     BowTie(cr);
 }
 
-}  // namespace
+} // namespace
 
 Canvas Face() {
     Canvas canvas = NewCanvas("mrmoney");
@@ -68,4 +68,4 @@ Canvas Mouths() {
     return canvas;
 }
 
-}  // namespace Mintory::Art::Host
+} // namespace Mintory::Art::Host

@@ -88,7 +88,7 @@ void GoldDisc(cairo_t* cr, double cx, double cy, double rx, double tilt, double 
     cairo_restore(cr);
 }
 
-}  // namespace
+} // namespace
 
 Canvas Coins() { return CoinStrip("coins", false); }
 
@@ -349,4 +349,4 @@ Canvas BarBagDisplay() {
     return canvas;
 }
 
-}  // namespace Mintory::Art::Pieces
+} // namespace Mintory::Art::Pieces

@@ -51,7 +51,7 @@ void CoinRow(cairo_t* cr, double x, double y, const int* colours, int n) {
     }
 }
 
-}  // namespace
+} // namespace
 
 Canvas SelectBack() {
     Canvas canvas = NewCanvas("selectback");
@@ -234,4 +234,4 @@ Canvas StartArrows() {
     return canvas;
 }
 
-}  // namespace Mintory::Art::Selector
+} // namespace Mintory::Art::Selector

@@ -84,4 +84,4 @@ Canvas NewCanvas(std::string_view name) {
     return Canvas(1, 1);
 }
 
-}  // namespace Mintory::Art
+} // namespace Mintory::Art

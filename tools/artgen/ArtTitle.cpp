@@ -40,7 +40,7 @@ void Sunburst(cairo_t* cr, double cx, double cy, double radius, int rays, Rgb co
     cairo_pattern_destroy(p);
 }
 
-}  // namespace
+} // namespace
 
 Canvas TitleBack() {
     Canvas canvas = NewCanvas("titleback");
@@ -249,7 +249,7 @@ void Arms(cairo_t* cr) {
     cairo_restore(cr);
 }
 
-}  // namespace
+} // namespace
 
 Canvas MrMoneyBags() {
     Canvas canvas = NewCanvas("mrmoneybags");
@@ -373,4 +373,4 @@ Canvas DollarStrip() {
     return canvas;
 }
 
-}  // namespace Mintory::Art::Title
+} // namespace Mintory::Art::Title

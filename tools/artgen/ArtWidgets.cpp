@@ -53,7 +53,7 @@ void HandShape(cairo_t* cr, bool grabbing) {
     cairo_close_path(cr);
 }
 
-}  // namespace
+} // namespace
 
 Canvas CursorPointer() {
     Canvas canvas = NewCanvas("cursor_pointer");
@@ -329,4 +329,4 @@ Canvas Clouds() {
     return canvas;
 }
 
-}  // namespace Mintory::Art::Widgets
+} // namespace Mintory::Art::Widgets

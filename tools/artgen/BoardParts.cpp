@@ -39,4 +39,4 @@ void SideButton(cairo_t* cr, double x, double y, const char* label, int state) {
     cairo_restore(cr);
 }
 
-}  // namespace Mintory::Art
+} // namespace Mintory::Art

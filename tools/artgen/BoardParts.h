@@ -21,4 +21,4 @@ inline constexpr const char* kModeNames[3] = {"ACTION", "STRATEGY", "PUZZLE"};
 // state 0 normal, 1 mouse over, 2 pressed.
 void SideButton(cairo_t* cr, double x, double y, const char* label, int state);
 
-}  // namespace Mintory::Art
+} // namespace Mintory::Art

@@ -6,8 +6,7 @@
 namespace Mintory::Art {
 
 Canvas::Canvas(int width, int height)
-    : mWidth(width), mHeight(height),
-      mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+    : mWidth(width), mHeight(height), mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
       mCr(cairo_create(mSurface)) {
     cairo_set_antialias(mCr, CAIRO_ANTIALIAS_GOOD);
 }
@@ -99,4 +98,4 @@ Canvas Canvas::FromPixels(const Pixels& pixels) {
     return canvas;
 }
 
-}  // namespace Mintory::Art
+} // namespace Mintory::Art

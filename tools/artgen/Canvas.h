@@ -48,4 +48,4 @@ private:
     cairo_t* mCr = nullptr;
 };
 
-}  // namespace Mintory::Art
+} // namespace Mintory::Art

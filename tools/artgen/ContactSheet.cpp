@@ -20,18 +20,18 @@ constexpr int kSheetWidth = 1680;
 constexpr int kMaxTall = 620;
 constexpr int kMargin = 14;
 constexpr int kLabel = 16;
-constexpr int kScreenRow = 440;  // a sample screen at 0.85 scale with its label
+constexpr int kScreenRow = 440; // a sample screen at 0.85 scale with its label
 
 const char* FormatName(Format f) {
     switch (f) {
-    case Format::Png:
-        return "PNG";
-    case Format::Jpeg:
-        return "JPEG";
-    case Format::JpegAlpha:
-        return "JPEG+alpha";
-    case Format::Gif:
-        return "GIF";
+        case Format::Png:
+            return "PNG";
+        case Format::Jpeg:
+            return "JPEG";
+        case Format::JpegAlpha:
+            return "JPEG+alpha";
+        case Format::Gif:
+            return "GIF";
     }
     return "";
 }
@@ -78,7 +78,7 @@ void Checker(cairo_t* cr, double x, double y, double w, double h) {
 }
 
 struct Variant {
-    int font;  // index of BuildFonts(), or -1 for the level font
+    int font; // index of BuildFonts(), or -1 for the level font
     const char* label;
     std::vector<std::string> tags;
     double scale;
@@ -144,7 +144,6 @@ double DrawFontString(cairo_t* cr, const BitmapFont& font, const std::vector<Can
     return end - x;
 }
 
-
 // Sample screens put together from the images at the places the screens draw them, so the sheet
 // shows how the pieces meet.
 class Mockup {
@@ -181,8 +180,8 @@ public:
     }
 
     // Text in one of the descriptor fonts (0 main, 1 title, 2 score, 3 float), placed by its baseline.
-    void Text(int font, const std::vector<std::string>& tags, const std::string& text, double x, double y,
-              Align align, Rgb colour) {
+    void Text(int font, const std::vector<std::string>& tags, const std::string& text, double x, double y, Align align,
+              Rgb colour) {
         Canvas probe(4, 4);
         const double width = DrawFontString(probe.Cr(), mFonts[font], mAtlases[font], tags, text, 0, 0, colour);
         const double left = align == Align::Centre ? x - width / 2 : (align == Align::Right ? x - width : x);
@@ -382,8 +381,11 @@ Canvas DialogScreen(Mockup& m) {
     m.Text(1, {}, "Custom Cursors", x + 204, y + 153, Align::Left, {0, 1, 0});
     const char* buttons[5] = {"Help", "Scores", "Check Updates", "Credits", "DONE"};
     const int bw = (w - 72 - 6) / 3;
-    const int rows[5][3] = {{36, 170, bw}, {36 + 2 * (bw + 3), 170, bw}, {36, 204, (w - 72 - 3) / 2},
-                            {36 + (w - 72 - 3) / 2 + 3, 204, (w - 72 - 3) / 2}, {36, h - 36 - 27, w - 72}};
+    const int rows[5][3] = {{36, 170, bw},
+                            {36 + 2 * (bw + 3), 170, bw},
+                            {36, 204, (w - 72 - 3) / 2},
+                            {36 + (w - 72 - 3) / 2 + 3, 204, (w - 72 - 3) / 2},
+                            {36, h - 36 - 27, w - 72}};
     for (int b = 0; b < 5; ++b) {
         m.Frame("dialogbutton", x + rows[b][0], y + rows[b][1], rows[b][2], 27);
         m.Text(1, {}, buttons[b], x + rows[b][0] + rows[b][2] / 2, y + rows[b][1] + 18, Align::Centre, {0, 1, 0});
@@ -442,7 +444,7 @@ Canvas SelectorScreen(Mockup& m) {
     return Canvas::FromPixels(m.Screen().ToPixels());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -488,8 +490,8 @@ int PlaceSlots(const std::vector<Canvas>& shown, const std::vector<std::string>&
 void DrawScreens(Canvas& sheet, Mockup& mockup, int top) {
     const Canvas screens[6] = {TitleScreen(mockup), SelectorScreen(mockup), BoardScreen(mockup),
                                HelpScreen(mockup),  DialogScreen(mockup),   SummaryScreen(mockup)};
-    const char* names[6] = {"title screen", "game selector", "game board", "help page", "options dialog",
-                            "game over summary"};
+    const char* names[6] = {"title screen", "game selector",  "game board",
+                            "help page",    "options dialog", "game over summary"};
     cairo_t* cr = sheet.Cr();
     for (int i = 0; i < 6; ++i) {
         const int x = kMargin + (i % 3) * (kSheetWidth - 2 * kMargin) / 3;
@@ -547,7 +549,7 @@ void DrawFontVariants(Canvas& sheet, const std::vector<BitmapFont>& fonts,
     }
 }
 
-}  // namespace
+} // namespace
 
 bool ContactSheet::Write(const std::string& path) {
     std::vector<PaintedImage> images;
@@ -599,4 +601,4 @@ bool ContactSheet::Write(const std::string& path) {
     return ImageWriter::WritePng(path, sheet.ToPixels());
 }
 
-}  // namespace Mintory::Art
+} // namespace Mintory::Art

@@ -11,4 +11,4 @@ public:
     static bool Write(const std::string& path);
 };
 
-}  // namespace Mintory::Art
+} // namespace Mintory::Art

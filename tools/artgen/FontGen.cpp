@@ -14,8 +14,8 @@ namespace {
 struct FaceStyle {
     const char* family;
     double size;
-    int outline;   // outline radius in pixels (0 = none)
-    int tracking;  // extra advance per character
+    int outline;  // outline radius in pixels (0 = none)
+    int tracking; // extra advance per character
 };
 
 enum class Look { WhiteFace, GoldFace, WhiteWithBakedOutline };
@@ -251,7 +251,7 @@ std::string TagList(const std::vector<std::string>& tags) {
     return out + ")";
 }
 
-}  // namespace
+} // namespace
 
 std::vector<BitmapFont> FontGen::BuildFonts() {
     std::vector<BitmapFont> fonts;
@@ -301,14 +301,16 @@ std::string FontGen::Descriptor(const BitmapFont& font) {
             out += "LayerSetImageMap " + n + "\n  " + characterList() + "\n  " + intList([&](const GlyphCell& g) {
                        return "(0 0 " + std::to_string(std::min(g.advance, 64)) + " " +
                               std::to_string(font.images[layer.image].height) + ")";
-                   }) + ";\n";
+                   }) +
+                   ";\n";
             out += "LayerSetOffset " + n + " (" + std::to_string(layer.offsetX) + " " +
                    std::to_string(font.ruleOffsetY + layer.offsetY) + ");\n";
         } else {
             out += "LayerSetImageMap " + n + "\n  " + characterList() + "\n  " + intList([](const GlyphCell& g) {
                        return "(" + std::to_string(g.x) + " " + std::to_string(g.y) + " " + std::to_string(g.w) + " " +
                               std::to_string(g.h) + ")";
-                   }) + ";\n";
+                   }) +
+                   ";\n";
             out += "LayerSetCharOffsets " + n + "\n  " + characterList() + "\n  " +
                    intList([](const GlyphCell& g) { return "(" + std::to_string(g.offsetX) + " 0)"; }) + ";\n";
             if (layer.offsetX != 0 || layer.offsetY != 0) {
@@ -371,4 +373,4 @@ Pixels FontGen::BuildLevelFont(std::string& widthsFile) {
     return canvas.ToPixels();
 }
 
-}  // namespace Mintory::Art
+} // namespace Mintory::Art

@@ -23,19 +23,19 @@ bool WriteText(const std::string& path, const std::string& text) {
 bool WriteImage(const std::string& folder, const ImageSpec& item, const Pixels& pixels) {
     const std::string stem = folder + "/" + std::string(item.name);
     switch (item.format) {
-    case Format::Png:
-        return ImageWriter::WritePng(stem + ".png", pixels);
-    case Format::Jpeg:
-        return ImageWriter::WriteJpeg(stem + ".jpg", pixels, kJpegQuality);
-    case Format::JpegAlpha:
-        return ImageWriter::WriteJpegWithAlpha(folder, std::string(item.name), pixels, kJpegQuality);
-    case Format::Gif:
-        return ImageWriter::WriteGif(stem + ".gif", pixels);
+        case Format::Png:
+            return ImageWriter::WritePng(stem + ".png", pixels);
+        case Format::Jpeg:
+            return ImageWriter::WriteJpeg(stem + ".jpg", pixels, kJpegQuality);
+        case Format::JpegAlpha:
+            return ImageWriter::WriteJpegWithAlpha(folder, std::string(item.name), pixels, kJpegQuality);
+        case Format::Gif:
+            return ImageWriter::WriteGif(stem + ".gif", pixels);
     }
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool Generator::PaintImages(std::vector<PaintedImage>& out, std::vector<BitmapFont>& fonts, std::string& levelWidths) {
     fonts = FontGen::BuildFonts();
@@ -62,8 +62,9 @@ bool Generator::PaintImages(std::vector<PaintedImage>& out, std::vector<BitmapFo
             }
         }
         if (pixels.width != item.width || pixels.height != item.height) {
-            std::fprintf(stderr, "artgen: %.*s painted %dx%d, manifest says %dx%d\n", static_cast<int>(item.name.size()),
-                         item.name.data(), pixels.width, pixels.height, item.width, item.height);
+            std::fprintf(stderr, "artgen: %.*s painted %dx%d, manifest says %dx%d\n",
+                         static_cast<int>(item.name.size()), item.name.data(), pixels.width, pixels.height, item.width,
+                         item.height);
             ok = false;
         }
         out.push_back({&item, std::move(pixels)});
@@ -101,4 +102,4 @@ bool Generator::WriteAll(const std::string& folder) {
     return ok;
 }
 
-}  // namespace Mintory::Art
+} // namespace Mintory::Art

@@ -25,4 +25,4 @@ public:
     static bool WriteAll(const std::string& folder);
 };
 
-}  // namespace Mintory::Art
+} // namespace Mintory::Art

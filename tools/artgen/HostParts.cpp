@@ -84,65 +84,65 @@ void Mouth(cairo_t* cr, double cx, double my, double s, int shape) {
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     switch (shape) {
-    case 0:
-        cairo_move_to(cr, cx - 11 * s, my - 2 * s);
-        cairo_curve_to(cr, cx - 5 * s, my + 5 * s, cx + 5 * s, my + 5 * s, cx + 11 * s, my - 2 * s);
-        cairo_set_source_rgb(cr, 0.45, 0.12, 0.10);
-        cairo_set_line_width(cr, 2.6 * s);
-        cairo_stroke(cr);
-        break;
-    case 1:
-    case 2:
-    case 3: {
-        const double w[4] = {0, 9, 13, 6.5};
-        const double h[4] = {0, 5, 10, 8.5};
-        Ellipse(cr, cx, my + 1.5 * s, w[shape] * s, h[shape] * s);
-        Set(cr, kMouthInside);
-        cairo_fill_preserve(cr);
-        cairo_save(cr);
-        cairo_clip_preserve(cr);
-        if (shape != 3) {
-            Ellipse(cr, cx, my + (1.5 + h[shape] * 0.95) * s, w[shape] * 0.7 * s, h[shape] * 0.55 * s);
-            Set(cr, kTongue);
-            cairo_fill(cr);
+        case 0:
+            cairo_move_to(cr, cx - 11 * s, my - 2 * s);
+            cairo_curve_to(cr, cx - 5 * s, my + 5 * s, cx + 5 * s, my + 5 * s, cx + 11 * s, my - 2 * s);
+            cairo_set_source_rgb(cr, 0.45, 0.12, 0.10);
+            cairo_set_line_width(cr, 2.6 * s);
+            cairo_stroke(cr);
+            break;
+        case 1:
+        case 2:
+        case 3: {
+            const double w[4] = {0, 9, 13, 6.5};
+            const double h[4] = {0, 5, 10, 8.5};
+            Ellipse(cr, cx, my + 1.5 * s, w[shape] * s, h[shape] * s);
+            Set(cr, kMouthInside);
+            cairo_fill_preserve(cr);
+            cairo_save(cr);
+            cairo_clip_preserve(cr);
+            if (shape != 3) {
+                Ellipse(cr, cx, my + (1.5 + h[shape] * 0.95) * s, w[shape] * 0.7 * s, h[shape] * 0.55 * s);
+                Set(cr, kTongue);
+                cairo_fill(cr);
+            }
+            if (shape == 2) {
+                cairo_rectangle(cr, cx - 10 * s, my - 9 * s, 20 * s, 4.5 * s);
+                cairo_set_source_rgb(cr, 1, 1, 0.97);
+                cairo_fill(cr);
+            }
+            cairo_restore(cr);
+            Ellipse(cr, cx, my + 1.5 * s, w[shape] * s, h[shape] * s);
+            cairo_set_source_rgb(cr, 0.40, 0.10, 0.08);
+            cairo_set_line_width(cr, 1.8 * s);
+            cairo_stroke(cr);
+            break;
         }
-        if (shape == 2) {
-            cairo_rectangle(cr, cx - 10 * s, my - 9 * s, 20 * s, 4.5 * s);
+        default: {
+            // A wide grin showing both rows of teeth.
+            cairo_move_to(cr, cx - 13 * s, my - 2 * s);
+            cairo_curve_to(cr, cx - 6 * s, my + 9 * s, cx + 6 * s, my + 9 * s, cx + 13 * s, my - 2 * s);
+            cairo_close_path(cr);
+            Set(cr, kMouthInside);
+            cairo_fill_preserve(cr);
+            cairo_save(cr);
+            cairo_clip_preserve(cr);
+            cairo_rectangle(cr, cx - 14 * s, my - 3 * s, 28 * s, 4.6 * s);
             cairo_set_source_rgb(cr, 1, 1, 0.97);
             cairo_fill(cr);
+            cairo_move_to(cr, cx - 9 * s, my + 6.5 * s);
+            cairo_curve_to(cr, cx - 4 * s, my + 3.8 * s, cx + 4 * s, my + 3.8 * s, cx + 9 * s, my + 6.5 * s);
+            cairo_line_to(cr, cx + 9 * s, my + 9 * s);
+            cairo_line_to(cr, cx - 9 * s, my + 9 * s);
+            cairo_close_path(cr);
+            cairo_set_source_rgb(cr, 0.95, 0.93, 0.88);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            cairo_set_source_rgb(cr, 0.40, 0.10, 0.08);
+            cairo_set_line_width(cr, 1.8 * s);
+            cairo_stroke(cr);
+            break;
         }
-        cairo_restore(cr);
-        Ellipse(cr, cx, my + 1.5 * s, w[shape] * s, h[shape] * s);
-        cairo_set_source_rgb(cr, 0.40, 0.10, 0.08);
-        cairo_set_line_width(cr, 1.8 * s);
-        cairo_stroke(cr);
-        break;
-    }
-    default: {
-        // A wide grin showing both rows of teeth.
-        cairo_move_to(cr, cx - 13 * s, my - 2 * s);
-        cairo_curve_to(cr, cx - 6 * s, my + 9 * s, cx + 6 * s, my + 9 * s, cx + 13 * s, my - 2 * s);
-        cairo_close_path(cr);
-        Set(cr, kMouthInside);
-        cairo_fill_preserve(cr);
-        cairo_save(cr);
-        cairo_clip_preserve(cr);
-        cairo_rectangle(cr, cx - 14 * s, my - 3 * s, 28 * s, 4.6 * s);
-        cairo_set_source_rgb(cr, 1, 1, 0.97);
-        cairo_fill(cr);
-        cairo_move_to(cr, cx - 9 * s, my + 6.5 * s);
-        cairo_curve_to(cr, cx - 4 * s, my + 3.8 * s, cx + 4 * s, my + 3.8 * s, cx + 9 * s, my + 6.5 * s);
-        cairo_line_to(cr, cx + 9 * s, my + 9 * s);
-        cairo_line_to(cr, cx - 9 * s, my + 9 * s);
-        cairo_close_path(cr);
-        cairo_set_source_rgb(cr, 0.95, 0.93, 0.88);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        cairo_set_source_rgb(cr, 0.40, 0.10, 0.08);
-        cairo_set_line_width(cr, 1.8 * s);
-        cairo_stroke(cr);
-        break;
-    }
     }
     cairo_restore(cr);
 }
@@ -151,10 +151,8 @@ void Moustache(cairo_t* cr, double cx, double y, double s) {
     for (int side = -1; side <= 1; side += 2) {
         cairo_move_to(cr, cx, y - 3 * s);
         cairo_curve_to(cr, cx + side * 8 * s, y - 8 * s, cx + side * 18 * s, y - 6 * s, cx + side * 24 * s, y - 1 * s);
-        cairo_curve_to(cr, cx + side * 29 * s, y + 3 * s, cx + side * 31 * s, y - 4 * s, cx + side * 28 * s,
-                       y - 7 * s);
-        cairo_curve_to(cr, cx + side * 34 * s, y - 5 * s, cx + side * 33 * s, y + 6 * s, cx + side * 25 * s,
-                       y + 6 * s);
+        cairo_curve_to(cr, cx + side * 29 * s, y + 3 * s, cx + side * 31 * s, y - 4 * s, cx + side * 28 * s, y - 7 * s);
+        cairo_curve_to(cr, cx + side * 34 * s, y - 5 * s, cx + side * 33 * s, y + 6 * s, cx + side * 25 * s, y + 6 * s);
         cairo_curve_to(cr, cx + side * 16 * s, y + 7 * s, cx + side * 8 * s, y + 3 * s, cx, y + 3 * s);
         cairo_close_path(cr);
     }
@@ -199,7 +197,7 @@ void Eye(cairo_t* cr, double ex, double ey, double s, bool closed, bool left) {
     cairo_stroke(cr);
 }
 
-}  // namespace
+} // namespace
 
 double EyeOffsetX(double scale) { return 12 * scale; }
 double EyeOffsetY(double scale) { return -8 * scale; }
@@ -275,4 +273,4 @@ void Head(cairo_t* cr, double cx, double cy, double s, int mouth, bool eyesClose
     cairo_restore(cr);
 }
 
-}  // namespace Mintory::Art::HostParts
+} // namespace Mintory::Art::HostParts

@@ -20,4 +20,4 @@ void EyeRegion(cairo_t* cr, double cx, double cy, double scale);
 double EyeOffsetX(double scale);
 double EyeOffsetY(double scale);
 
-}  // namespace Mintory::Art::HostParts
+} // namespace Mintory::Art::HostParts

@@ -118,7 +118,7 @@ void PutLe16(std::vector<uint8_t>& out, int v) {
     out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
 }
 
-}  // namespace
+} // namespace
 
 bool ImageWriter::WritePng(const std::string& path, const Pixels& pixels) {
     FilePtr file = OpenForWriting(path);
@@ -242,7 +242,7 @@ bool ImageWriter::WriteGif(const std::string& path, const Pixels& pixels) {
     std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
     PutLe16(out, pixels.width);
     PutLe16(out, pixels.height);
-    out.push_back(0xF7);  // global table of 256 entries, 8 bits per primary
+    out.push_back(0xF7); // global table of 256 entries, 8 bits per primary
     out.push_back(0);
     out.push_back(0);
     for (uint32_t c : palette) {
@@ -316,8 +316,7 @@ bool ImageWriter::WriteJpegWithAlpha(const std::string& folder, const std::strin
         }
         known.swap(nextKnown);
     }
-    return WriteJpeg(folder + "/" + name + ".jpg", colour, quality) &&
-           WritePng(folder + "/_" + name + ".png", mask);
+    return WriteJpeg(folder + "/" + name + ".jpg", colour, quality) && WritePng(folder + "/_" + name + ".png", mask);
 }
 
-}  // namespace Mintory::Art
+} // namespace Mintory::Art

@@ -23,4 +23,4 @@ public:
                                    int quality);
 };
 
-}  // namespace Mintory::Art
+} // namespace Mintory::Art

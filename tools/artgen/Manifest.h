@@ -10,19 +10,19 @@
 namespace Mintory::Art {
 
 enum class Format {
-    Png,      // RGBA PNG
-    Jpeg,     // opaque JPEG
-    JpegAlpha,// JPEG colour plus a "_"-prefixed grey PNG whose red channel is the alpha
-    Gif,      // 8-bit GIF written by our own LZW encoder, index 0 transparent when needed
+    Png,       // RGBA PNG
+    Jpeg,      // opaque JPEG
+    JpegAlpha, // JPEG colour plus a "_"-prefixed grey PNG whose red channel is the alpha
+    Gif,       // 8-bit GIF written by our own LZW encoder, index 0 transparent when needed
 };
 
 struct ImageSpec {
-    int id;                 // index in the game's image table (0..70)
-    std::string_view name;  // file name without extension, as the game names it
+    int id;                // index in the game's image table (0..70)
+    std::string_view name; // file name without extension, as the game names it
     Format format;
-    int width;              // whole image, pixels
+    int width; // whole image, pixels
     int height;
-    int cellWidth;          // one animation frame or cell; equal to the image size for single pictures
+    int cellWidth; // one animation frame or cell; equal to the image size for single pictures
     int cellHeight;
 };
 
@@ -112,7 +112,7 @@ constexpr std::array<ImageSpec, 68> kImages = {{
 
 // Font descriptors written into data/. "levelfont.txt" is the widths file of the single-image
 // font made from image 14; the others are descriptor programs.
-constexpr std::array<std::string_view, 5> kFontDescriptors = {
-    "mintoryfont1.txt", "mintoryfont3.txt", "scorefont.txt", "floatfont.txt", "levelfont.txt"};
+constexpr std::array<std::string_view, 5> kFontDescriptors = {"mintoryfont1.txt", "mintoryfont3.txt", "scorefont.txt",
+                                                              "floatfont.txt", "levelfont.txt"};
 
-}  // namespace Mintory::Art
+} // namespace Mintory::Art

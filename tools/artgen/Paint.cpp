@@ -10,9 +10,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 }
 
-Rgb Hex(uint32_t rgb) {
-    return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0};
-}
+Rgb Hex(uint32_t rgb) { return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0}; }
 
 Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb Lighten(Rgb c, double t) { return Mix(c, {1, 1, 1}, t); }
@@ -165,8 +163,8 @@ void Grain(Canvas& canvas, uint32_t seed, double strength) {
 
 void Vignette(cairo_t* cr, double w, double h, double strength) {
     cairo_save(cr);
-    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, std::min(w, h) * 0.3, w / 2, h / 2,
-                                                     std::hypot(w, h) * 0.6);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(w / 2, h / 2, std::min(w, h) * 0.3, w / 2, h / 2, std::hypot(w, h) * 0.6);
     cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, strength);
     cairo_set_source(cr, p);
@@ -260,21 +258,21 @@ Rgb CoinBase(int colour) {
 
 void CoinSymbol(cairo_t* cr, int colour, double cx, double cy, double s) {
     switch (colour) {
-    case 0:
-        Heart(cr, cx, cy - s * 0.05, s * 0.82);
-        break;
-    case 1:
-        Diamond(cr, cx, cy, s * 0.68, s * 0.95);
-        break;
-    case 2:
-        Star(cr, cx, cy + s * 0.06, s * 1.0, s * 0.42, 5, 0);
-        break;
-    case 3:
-        Clover(cr, cx, cy - s * 0.02, s * 0.95);
-        break;
-    default:
-        Moon(cr, cx - s * 0.12, cy, s * 0.9);
-        break;
+        case 0:
+            Heart(cr, cx, cy - s * 0.05, s * 0.82);
+            break;
+        case 1:
+            Diamond(cr, cx, cy, s * 0.68, s * 0.95);
+            break;
+        case 2:
+            Star(cr, cx, cy + s * 0.06, s * 1.0, s * 0.42, 5, 0);
+            break;
+        case 3:
+            Clover(cr, cx, cy - s * 0.02, s * 0.95);
+            break;
+        default:
+            Moon(cr, cx - s * 0.12, cy, s * 0.9);
+            break;
     }
 }
 
@@ -362,8 +360,8 @@ void Coin(cairo_t* cr, double cx, double cy, double radius, int colour, double s
     cairo_scale(cr, 1.0, 0.55);
     cairo_arc(cr, 0, 0, radius * 0.28, 0, 2 * kPi);
     cairo_restore(cr);
-    cairo_pattern_t* glint = cairo_pattern_create_radial(-radius * 0.42, -radius * 0.5, 0, -radius * 0.42,
-                                                         -radius * 0.5, radius * 0.3);
+    cairo_pattern_t* glint =
+        cairo_pattern_create_radial(-radius * 0.42, -radius * 0.5, 0, -radius * 0.42, -radius * 0.5, radius * 0.3);
     cairo_pattern_add_color_stop_rgba(glint, 0, 1, 1, 1, 0.75);
     cairo_pattern_add_color_stop_rgba(glint, 1, 1, 1, 1, 0);
     cairo_set_source(cr, glint);
@@ -478,4 +476,4 @@ void Glow(cairo_t* cr, double cx, double cy, double radius, Rgb colour, double a
     cairo_pattern_destroy(p);
 }
 
-}  // namespace Mintory::Art::Paint
+} // namespace Mintory::Art::Paint

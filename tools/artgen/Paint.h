@@ -18,8 +18,8 @@ struct Rgb {
 
 Rgb Hex(uint32_t rgb);
 Rgb Mix(Rgb a, Rgb b, double t);
-Rgb Lighten(Rgb c, double t);  // towards white
-Rgb Darken(Rgb c, double t);   // towards black
+Rgb Lighten(Rgb c, double t); // towards white
+Rgb Darken(Rgb c, double t);  // towards black
 
 // The house palette.
 inline const Rgb kFeltDark = {0.02, 0.14, 0.07};
@@ -83,4 +83,4 @@ void Banknote(cairo_t* cr, double cx, double cy, double w, double h, double turn
 // A glowing radial blob, for additive glows.
 void Glow(cairo_t* cr, double cx, double cy, double radius, Rgb colour, double alpha);
 
-}  // namespace Mintory::Art::Paint
+} // namespace Mintory::Art::Paint

@@ -22,7 +22,7 @@ int Run(int argc, char** argv) {
     return Mintory::Art::Generator::WriteAll(argv[1]) ? 0 : 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     const int result = Run(argc, argv);

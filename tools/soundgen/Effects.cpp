@@ -11,14 +11,10 @@ namespace {
 
 constexpr int RATE = 22050;
 
-double NoteHz(int midiNote)
-{
-    return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0);
-}
+double NoteHz(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
 
 /// count coin clinks spread over spreadSeconds, each a little different; more coins sound richer.
-Wave Coins(int count, double spreadSeconds, uint32_t seed)
-{
+Wave Coins(int count, double spreadSeconds, uint32_t seed) {
     Synth synth(RATE);
     Random random(seed);
     Wave wave = synth.Silence(0.05);
@@ -33,8 +29,7 @@ Wave Coins(int count, double spreadSeconds, uint32_t seed)
     return wave;
 }
 
-Wave ClearCoins(int richness)
-{
+Wave ClearCoins(int richness) {
     Synth synth(RATE);
     Wave wave = Coins(2 + 2 * richness, 0.06 + 0.05 * richness, 11u + static_cast<uint32_t>(richness));
     if (richness >= 1) {
@@ -48,8 +43,7 @@ Wave ClearCoins(int richness)
     return wave;
 }
 
-Wave ScaleTone(int step)
-{
+Wave ScaleTone(int step) {
     // A rising major scale from C6, one step a tone, so long combos climb.
     static const int scale[] = {0, 2, 4, 5, 7, 9, 11, 12, 14};
     Synth synth(RATE);
@@ -58,8 +52,7 @@ Wave ScaleTone(int step)
     return wave;
 }
 
-Wave PieceHit()
-{
+Wave PieceHit() {
     Synth synth(RATE);
     Random random(3);
     Wave wave = synth.Tone(180.0, 60.0, 0.14, Shape::Sine, 0.001, 0.05, 1.0f);
@@ -70,8 +63,7 @@ Wave PieceHit()
     return wave;
 }
 
-Wave MoveUp()
-{
+Wave MoveUp() {
     Synth synth(RATE);
     Wave wave = synth.Tone(220.0, 440.0, 0.22, Shape::Square, 0.01, 0.12, 0.6f);
     Synth::LowPass(wave, 2500.0);
@@ -79,8 +71,7 @@ Wave MoveUp()
     return wave;
 }
 
-Wave BonusDrop()
-{
+Wave BonusDrop() {
     Synth synth(RATE);
     Wave wave = synth.Tone(1600.0, 400.0, 0.35, Shape::Triangle, 0.005, 0.0, 0.6f);
     Synth::MixInto(wave, synth.Clink(2200.0, 0.3, 0.7f), 0.33, 1.0f);
@@ -88,8 +79,7 @@ Wave BonusDrop()
     return wave;
 }
 
-Wave BagHit()
-{
+Wave BagHit() {
     Synth synth(RATE);
     Random random(5);
     Wave wave = synth.Tone(120.0, 45.0, 0.25, Shape::Sine, 0.001, 0.09, 1.0f);
@@ -103,8 +93,7 @@ Wave BagHit()
     return wave;
 }
 
-Wave GotBag()
-{
+Wave GotBag() {
     // The till: a bell ring over a rattle of coins.
     Synth synth(RATE);
     Random random(7);
@@ -117,8 +106,7 @@ Wave GotBag()
     return wave;
 }
 
-Wave ButtonClick()
-{
+Wave ButtonClick() {
     Synth synth(RATE);
     Random random(9);
     Wave wave = synth.Tone(2400.0, 1800.0, 0.03, Shape::Sine, 0.0005, 0.008, 0.8f);
@@ -128,8 +116,7 @@ Wave ButtonClick()
     return wave;
 }
 
-Wave TonePuzzle()
-{
+Wave TonePuzzle() {
     Synth synth(RATE);
     Wave wave = synth.Bell(NoteHz(79), 0.6, 0.7f);
     Synth::MixInto(wave, synth.Bell(NoteHz(84), 0.6, 0.7f), 0.12, 1.0f);
@@ -137,8 +124,7 @@ Wave TonePuzzle()
     return wave;
 }
 
-Wave Warning()
-{
+Wave Warning() {
     Synth synth(RATE);
     Wave wave = synth.Silence(0.0);
     for (int i = 0; i < 3; ++i) {
@@ -150,8 +136,7 @@ Wave Warning()
     return wave;
 }
 
-Wave GameOverTone()
-{
+Wave GameOverTone() {
     // A slow falling minor line that ends low.
     static const int notes[] = {67, 63, 60, 55, 51};
     Synth synth(RATE);
@@ -166,8 +151,7 @@ Wave GameOverTone()
     return wave;
 }
 
-Wave Explode()
-{
+Wave Explode() {
     Synth synth(RATE);
     Random random(13);
     Wave wave = synth.NoiseBurst(1.0, 0.25, 1.0f, random);
@@ -180,8 +164,7 @@ Wave Explode()
     return wave;
 }
 
-Wave CoinTube()
-{
+Wave CoinTube() {
     // Coins rattling down a tube: clinks coming faster and sliding lower.
     Synth synth(RATE);
     Random random(17);
@@ -199,8 +182,7 @@ Wave CoinTube()
 
 } // namespace
 
-Wave Effects::LevelChime(int rate)
-{
+Wave Effects::LevelChime(int rate) {
     Synth synth(rate);
     Wave wave = synth.Silence(0.0);
     static const int notes[] = {72, 76, 79, 84};
@@ -209,8 +191,7 @@ Wave Effects::LevelChime(int rate)
     return wave;
 }
 
-std::optional<Wave> Effects::Make(const std::string& name)
-{
+std::optional<Wave> Effects::Make(const std::string& name) {
     if (name == "clearcoins")
         return ClearCoins(0);
     if (name == "clearcoins2")

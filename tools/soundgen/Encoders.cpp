@@ -13,31 +13,22 @@ namespace SoundGen {
 
 namespace {
 
-void PutLe(std::vector<uint8_t>& out, uint32_t value, int size)
-{
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int size) {
     for (int i = 0; i < size; ++i)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-void PutBe(std::vector<uint8_t>& out, uint32_t value)
-{
+void PutBe(std::vector<uint8_t>& out, uint32_t value) {
     for (int i = 3; i >= 0; --i)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-void PutText(std::vector<uint8_t>& out, const char* text)
-{
-    out.insert(out.end(), text, text + std::strlen(text));
-}
+void PutText(std::vector<uint8_t>& out, const char* text) { out.insert(out.end(), text, text + std::strlen(text)); }
 
-int16_t ToPcm16(float value)
-{
-    return static_cast<int16_t>(std::lrint(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
-}
+int16_t ToPcm16(float value) { return static_cast<int16_t>(std::lrint(std::clamp(value, -1.0f, 1.0f) * 32767.0f)); }
 
 /// G.711 mu-law encoding of a 16-bit sample.
-uint8_t MuLaw(int16_t sample)
-{
+uint8_t MuLaw(int16_t sample) {
     constexpr int BIAS = 0x84;
     constexpr int CLIP = 32635;
     int value = sample;
@@ -54,9 +45,8 @@ uint8_t MuLaw(int16_t sample)
 
 } // namespace
 
-std::vector<uint8_t> Encoders::Wave16(const Wave& wave, bool withOddChunk)
-{
-    const char note[] = "synthesized";  // 11 bytes: an odd-sized chunk followed by its pad byte
+std::vector<uint8_t> Encoders::Wave16(const Wave& wave, bool withOddChunk) {
+    const char note[] = "synthesized"; // 11 bytes: an odd-sized chunk followed by its pad byte
     const uint32_t dataSize = static_cast<uint32_t>(wave.mSamples.size() * 2);
     std::vector<uint8_t> out;
     PutText(out, "RIFF");
@@ -85,8 +75,7 @@ std::vector<uint8_t> Encoders::Wave16(const Wave& wave, bool withOddChunk)
     return out;
 }
 
-std::vector<uint8_t> Encoders::SunAudio(const Wave& wave, bool muLaw)
-{
+std::vector<uint8_t> Encoders::SunAudio(const Wave& wave, bool muLaw) {
     std::vector<uint8_t> out;
     PutText(out, ".snd");
     PutBe(out, 32);
@@ -94,7 +83,7 @@ std::vector<uint8_t> Encoders::SunAudio(const Wave& wave, bool muLaw)
     PutBe(out, muLaw ? 1 : 2);
     PutBe(out, static_cast<uint32_t>(wave.mRate));
     PutBe(out, 1);
-    PutText(out, "mintory");  // annotation, padded with zeros to the data offset
+    PutText(out, "mintory"); // annotation, padded with zeros to the data offset
     out.resize(32, 0);
     for (float sample : wave.mSamples) {
         const int16_t pcm = ToPcm16(sample);
@@ -103,8 +92,7 @@ std::vector<uint8_t> Encoders::SunAudio(const Wave& wave, bool muLaw)
     return out;
 }
 
-std::vector<uint8_t> Encoders::OggVorbis(const Wave& wave, float quality)
-{
+std::vector<uint8_t> Encoders::OggVorbis(const Wave& wave, float quality) {
     std::vector<uint8_t> out;
     vorbis_info info;
     vorbis_info_init(&info);
@@ -119,7 +107,7 @@ std::vector<uint8_t> Encoders::OggVorbis(const Wave& wave, float quality)
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 0x4D696E74);  // a fixed serial number keeps the bytes the same every build
+    ogg_stream_init(&stream, 0x4D696E74); // a fixed serial number keeps the bytes the same every build
     auto append = [&out](const ogg_page& page) {
         out.insert(out.end(), page.header, page.header + page.header_len);
         out.insert(out.end(), page.body, page.body + page.body_len);
@@ -172,8 +160,7 @@ std::vector<uint8_t> Encoders::OggVorbis(const Wave& wave, float quality)
     return out;
 }
 
-std::vector<uint8_t> Encoders::Mp3(const Wave& wave, int kbps)
-{
+std::vector<uint8_t> Encoders::Mp3(const Wave& wave, int kbps) {
     std::vector<uint8_t> out;
     lame_global_flags* lame = lame_init();
     if (lame == nullptr)
@@ -192,8 +179,8 @@ std::vector<uint8_t> Encoders::Mp3(const Wave& wave, int kbps)
     std::vector<short> pcm(wave.mSamples.size());
     std::transform(wave.mSamples.begin(), wave.mSamples.end(), pcm.begin(), ToPcm16);
     std::vector<unsigned char> buffer(pcm.size() * 5 / 4 + 7200);
-    const int written = lame_encode_buffer(lame, pcm.data(), pcm.data(), static_cast<int>(pcm.size()),
-                                           buffer.data(), static_cast<int>(buffer.size()));
+    const int written = lame_encode_buffer(lame, pcm.data(), pcm.data(), static_cast<int>(pcm.size()), buffer.data(),
+                                           static_cast<int>(buffer.size()));
     if (written >= 0) {
         out.assign(buffer.begin(), buffer.begin() + written);
         const int flushed = lame_encode_flush(lame, buffer.data(), static_cast<int>(buffer.size()));
@@ -204,8 +191,7 @@ std::vector<uint8_t> Encoders::Mp3(const Wave& wave, int kbps)
     return out;
 }
 
-bool Encoders::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
+bool Encoders::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return false;

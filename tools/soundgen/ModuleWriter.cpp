@@ -13,19 +13,16 @@ constexpr size_t SAMPLE_HEADER_SIZE = 0x50;
 constexpr uint8_t END_OF_SONG = 255;
 constexpr uint8_t CHANNEL_DISABLED = 0xA0;
 
-void Put(std::vector<uint8_t>& out, size_t at, uint32_t value, int size)
-{
+void Put(std::vector<uint8_t>& out, size_t at, uint32_t value, int size) {
     for (int i = 0; i < size; ++i)
         out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-void PutText(std::vector<uint8_t>& out, size_t at, const std::string& text, size_t field)
-{
+void PutText(std::vector<uint8_t>& out, size_t at, const std::string& text, size_t field) {
     std::memcpy(out.data() + at, text.data(), std::min(text.size(), field - 1));
 }
 
-std::vector<uint8_t> PackPattern(const ModulePattern& pattern)
-{
+std::vector<uint8_t> PackPattern(const ModulePattern& pattern) {
     std::vector<uint8_t> packed;
     for (int row = 0; row < pattern.mRows; ++row) {
         for (int channel = 0; channel < pattern.mChannels; ++channel) {
@@ -62,8 +59,7 @@ std::vector<uint8_t> PackPattern(const ModulePattern& pattern)
 
 } // namespace
 
-std::vector<uint8_t> ModuleWriter::Write(const Song& song)
-{
+std::vector<uint8_t> ModuleWriter::Write(const Song& song) {
     const size_t orderCount = song.mOrders.size() + 1;
     const size_t sampleCount = song.mSamples.size();
     const size_t patternCount = song.mPatterns.size();
@@ -82,16 +78,15 @@ std::vector<uint8_t> ModuleWriter::Write(const Song& song)
     Put(out, 0x26, static_cast<uint32_t>(patternCount), 2);
     Put(out, 0x28, 0x0214, 2);
     Put(out, 0x2A, 0x0214, 2);
-    Put(out, 0x2C, 0x0009, 2);  // stereo, linear slides, sample mode
+    Put(out, 0x2C, 0x0009, 2); // stereo, linear slides, sample mode
     out[0x30] = 128;
     out[0x31] = static_cast<uint8_t>(song.mMixVolume);
     out[0x32] = static_cast<uint8_t>(song.mSpeed);
     out[0x33] = static_cast<uint8_t>(song.mTempo);
     out[0x34] = 128;
     for (size_t channel = 0; channel < 64; ++channel) {
-        out[0x40 + channel] = channel < song.mChannelPans.size()
-                                  ? static_cast<uint8_t>(song.mChannelPans[channel])
-                                  : CHANNEL_DISABLED;
+        out[0x40 + channel] =
+            channel < song.mChannelPans.size() ? static_cast<uint8_t>(song.mChannelPans[channel]) : CHANNEL_DISABLED;
         out[0x80 + channel] = 64;
     }
     for (size_t i = 0; i < song.mOrders.size(); ++i)
@@ -117,7 +112,7 @@ std::vector<uint8_t> ModuleWriter::Write(const Song& song)
         out[header + 0x12] = static_cast<uint8_t>(0x01 | 0x02 | (sample.mLoop ? 0x10 : 0));
         out[header + 0x13] = static_cast<uint8_t>(sample.mDefaultVolume);
         PutText(out, header + 0x14, sample.mName, 26);
-        out[header + 0x2E] = 0x01;  // signed samples
+        out[header + 0x2E] = 0x01; // signed samples
         out[header + 0x2F] = 0x20;
         Put(out, header + 0x30, static_cast<uint32_t>(sample.mFrames.size()), 4);
         Put(out, header + 0x34, sample.mLoopStart, 4);

@@ -19,10 +19,10 @@ struct ModuleSample {
 
 /// One cell of a pattern; negative values are "nothing".
 struct ModuleCell {
-    int mNote = -1;       ///< 0..119 (C-5 = 60), 254 note cut
-    int mSample = 0;      ///< 1-based, 0 none
-    int mVolume = -1;     ///< volume column 0..64
-    int mCommand = 0;     ///< effect letter as 1..26 (A = 1), 0 none
+    int mNote = -1;   ///< 0..119 (C-5 = 60), 254 note cut
+    int mSample = 0;  ///< 1-based, 0 none
+    int mVolume = -1; ///< volume column 0..64
+    int mCommand = 0; ///< effect letter as 1..26 (A = 1), 0 none
     int mParameter = 0;
 };
 

@@ -52,16 +52,14 @@ const Track SPARE = {70, false, {{0, false}, {5, false}, {2, true}, {7, false}},
 
 // ---- instruments ----
 
-std::vector<int16_t> ToFrames(const Wave& wave)
-{
+std::vector<int16_t> ToFrames(const Wave& wave) {
     std::vector<int16_t> frames(wave.mSamples.size());
     for (size_t i = 0; i < frames.size(); ++i)
         frames[i] = static_cast<int16_t>(std::lrint(std::clamp(wave.mSamples[i], -1.0f, 1.0f) * 30000.0f));
     return frames;
 }
 
-ModuleSample OneShot(const char* name, Wave wave)
-{
+ModuleSample OneShot(const char* name, Wave wave) {
     Synth::Normalize(wave, 1.0f);
     ModuleSample sample;
     sample.mName = name;
@@ -71,8 +69,7 @@ ModuleSample OneShot(const char* name, Wave wave)
 }
 
 /// One looping cycle of harmonics (amplitudes by harmonic number) that sounds C-5 at note 60.
-ModuleSample Cycle(const char* name, const std::vector<double>& harmonics, int frames)
-{
+ModuleSample Cycle(const char* name, const std::vector<double>& harmonics, int frames) {
     Wave wave;
     wave.mRate = RATE;
     wave.mSamples.resize(static_cast<size_t>(frames));
@@ -90,8 +87,7 @@ ModuleSample Cycle(const char* name, const std::vector<double>& harmonics, int f
     return sample;
 }
 
-std::vector<ModuleSample> MakeSamples()
-{
+std::vector<ModuleSample> MakeSamples() {
     Synth synth(RATE);
     Random random(77);
     std::vector<ModuleSample> samples;
@@ -123,14 +119,12 @@ std::vector<ModuleSample> MakeSamples()
 // ---- composition ----
 
 /// Notes of the chord (root, third, fifth) starting at base + chord root.
-std::vector<int> ChordTones(const Chord& chord, int base)
-{
+std::vector<int> ChordTones(const Chord& chord, int base) {
     const int root = base + chord.mRoot;
     return {root, root + (chord.mMinor ? 3 : 4), root + 7};
 }
 
-int ScaleStep(const Track& track, int note, int direction)
-{
+int ScaleStep(const Track& track, int note, int direction) {
     static const int major[] = {0, 2, 4, 5, 7, 9, 11};
     static const int minor[] = {0, 2, 3, 5, 7, 8, 10};
     const int* scale = track.mMinorKey ? minor : major;
@@ -142,22 +136,19 @@ int ScaleStep(const Track& track, int note, int direction)
     return note;
 }
 
-void Put(ModulePattern& pattern, int row, int channel, int note, int sample, int volume)
-{
+void Put(ModulePattern& pattern, int row, int channel, int note, int sample, int volume) {
     ModuleCell& cell = pattern.At(row, channel);
     cell.mNote = note;
     cell.mSample = note == NOTE_CUT ? 0 : sample;
     cell.mVolume = note == NOTE_CUT ? -1 : volume;
 }
 
-void PutCommand(ModulePattern& pattern, int row, int channel, int command, int parameter)
-{
+void PutCommand(ModulePattern& pattern, int row, int channel, int command, int parameter) {
     pattern.At(row, channel).mCommand = command;
     pattern.At(row, channel).mParameter = parameter;
 }
 
-void AddDrums(ModulePattern& pattern, Drums drums, bool light)
-{
+void AddDrums(ModulePattern& pattern, Drums drums, bool light) {
     for (int row = 0; row < ROWS; ++row) {
         const int step = row % 16;
         if (light) {
@@ -166,62 +157,60 @@ void AddDrums(ModulePattern& pattern, Drums drums, bool light)
             continue;
         }
         switch (drums) {
-        case Drums::Calm:
-            if (step == 0 || step == 8)
-                Put(pattern, row, DRUM_KICK, 60, KICK, 48);
-            if (step == 12)
-                Put(pattern, row, DRUM_SNARE, 64, SNARE, 22);
-            if (step % 2 == 0)
-                Put(pattern, row, DRUM_HAT, 60, HAT, step % 4 == 0 ? 14 : 20);
-            break;
-        case Drums::Drive:
-            if (step % 4 == 0)
-                Put(pattern, row, DRUM_KICK, 60, KICK, 56);
-            if (step == 4 || step == 12)
-                Put(pattern, row, DRUM_SNARE, 60, SNARE, 40);
-            Put(pattern, row, DRUM_HAT, 60, HAT, step % 2 == 0 ? 22 : 14);
-            break;
-        case Drums::Groove:
-            if (step == 0 || step == 6 || step == 8 || (row >= 48 && step == 14))
-                Put(pattern, row, DRUM_KICK, 60, KICK, 52);
-            if (step == 4 || step == 12)
-                Put(pattern, row, DRUM_SNARE, 60, SNARE, 36);
-            if (step % 2 == 0)
-                Put(pattern, row, DRUM_HAT, 60, HAT, step % 4 == 2 ? 22 : 14);
-            break;
+            case Drums::Calm:
+                if (step == 0 || step == 8)
+                    Put(pattern, row, DRUM_KICK, 60, KICK, 48);
+                if (step == 12)
+                    Put(pattern, row, DRUM_SNARE, 64, SNARE, 22);
+                if (step % 2 == 0)
+                    Put(pattern, row, DRUM_HAT, 60, HAT, step % 4 == 0 ? 14 : 20);
+                break;
+            case Drums::Drive:
+                if (step % 4 == 0)
+                    Put(pattern, row, DRUM_KICK, 60, KICK, 56);
+                if (step == 4 || step == 12)
+                    Put(pattern, row, DRUM_SNARE, 60, SNARE, 40);
+                Put(pattern, row, DRUM_HAT, 60, HAT, step % 2 == 0 ? 22 : 14);
+                break;
+            case Drums::Groove:
+                if (step == 0 || step == 6 || step == 8 || (row >= 48 && step == 14))
+                    Put(pattern, row, DRUM_KICK, 60, KICK, 52);
+                if (step == 4 || step == 12)
+                    Put(pattern, row, DRUM_SNARE, 60, SNARE, 36);
+                if (step % 2 == 0)
+                    Put(pattern, row, DRUM_HAT, 60, HAT, step % 4 == 2 ? 22 : 14);
+                break;
         }
     }
 }
 
-void AddBass(ModulePattern& pattern, const Track& track, Drums drums, int volume)
-{
+void AddBass(ModulePattern& pattern, const Track& track, Drums drums, int volume) {
     for (int bar = 0; bar < 4; ++bar) {
         const int root = track.mKey - 24 + track.mChords[bar].mRoot;
         const int fifth = root + 7;
         const int at = bar * 16;
         switch (drums) {
-        case Drums::Calm:
-            Put(pattern, at, BASS, root, BASS_WAVE, volume);
-            Put(pattern, at + 6, BASS, NOTE_CUT, 0, -1);
-            Put(pattern, at + 8, BASS, fifth - 12, BASS_WAVE, volume);
-            Put(pattern, at + 14, BASS, NOTE_CUT, 0, -1);
-            break;
-        case Drums::Drive:
-            for (int step = 0; step < 16; step += 2)
-                Put(pattern, at + step, BASS, step % 4 == 2 ? root + 12 : root, BASS_WAVE, volume);
-            break;
-        case Drums::Groove: {
-            const int notes[][2] = {{0, root}, {3, root}, {6, fifth}, {8, root}, {11, root + 12}, {14, fifth}};
-            for (const auto& note : notes)
-                Put(pattern, at + note[0], BASS, note[1], BASS_WAVE, volume);
-            break;
-        }
+            case Drums::Calm:
+                Put(pattern, at, BASS, root, BASS_WAVE, volume);
+                Put(pattern, at + 6, BASS, NOTE_CUT, 0, -1);
+                Put(pattern, at + 8, BASS, fifth - 12, BASS_WAVE, volume);
+                Put(pattern, at + 14, BASS, NOTE_CUT, 0, -1);
+                break;
+            case Drums::Drive:
+                for (int step = 0; step < 16; step += 2)
+                    Put(pattern, at + step, BASS, step % 4 == 2 ? root + 12 : root, BASS_WAVE, volume);
+                break;
+            case Drums::Groove: {
+                const int notes[][2] = {{0, root}, {3, root}, {6, fifth}, {8, root}, {11, root + 12}, {14, fifth}};
+                for (const auto& note : notes)
+                    Put(pattern, at + note[0], BASS, note[1], BASS_WAVE, volume);
+                break;
+            }
         }
     }
 }
 
-void AddPad(ModulePattern& pattern, const Track& track, int volume)
-{
+void AddPad(ModulePattern& pattern, const Track& track, int volume) {
     for (int bar = 0; bar < 4; ++bar) {
         const std::vector<int> tones = ChordTones(track.mChords[bar], track.mKey - 12);
         Put(pattern, bar * 16, PAD_LOW, tones[1], PAD_WAVE, volume);
@@ -229,8 +218,7 @@ void AddPad(ModulePattern& pattern, const Track& track, int volume)
     }
 }
 
-void AddArpeggio(ModulePattern& pattern, const Track& track, SampleId sample, int every, int volume)
-{
+void AddArpeggio(ModulePattern& pattern, const Track& track, SampleId sample, int every, int volume) {
     for (int row = 0; row < ROWS; row += every) {
         const std::vector<int> tones = ChordTones(track.mChords[row / 16], track.mKey);
         const int index = (row / every) % 4;
@@ -240,8 +228,7 @@ void AddArpeggio(ModulePattern& pattern, const Track& track, SampleId sample, in
 
 /// A melody over two bars, repeated on the next two with the notes moved to their chords: a call and
 /// its answer.
-void AddMelody(ModulePattern& pattern, const Track& track, int variant, int volume)
-{
+void AddMelody(ModulePattern& pattern, const Track& track, int variant, int volume) {
     static const int rhythms[][9][2] = {
         {{0, 4}, {4, 2}, {6, 2}, {8, 6}, {16, 4}, {20, 4}, {24, 6}, {-1, 0}, {-1, 0}},
         {{0, 2}, {2, 2}, {4, 4}, {8, 2}, {10, 2}, {12, 4}, {16, 6}, {24, 3}, {28, 3}},
@@ -278,66 +265,65 @@ void AddMelody(ModulePattern& pattern, const Track& track, int variant, int volu
     }
 }
 
-ModulePattern Compose(const Track& track, Variant variant, int speed, int tempo)
-{
+ModulePattern Compose(const Track& track, Variant variant, int speed, int tempo) {
     ModulePattern pattern(ROWS, CHANNELS);
     switch (variant) {
-    case Variant::Intro:
-        AddDrums(pattern, track.mDrums, false);
-        AddBass(pattern, track, track.mDrums, 40);
-        AddPad(pattern, track, 18);
-        break;
-    case Variant::Theme:
-        AddDrums(pattern, track.mDrums, false);
-        AddBass(pattern, track, track.mDrums, 40);
-        AddPad(pattern, track, 14);
-        AddMelody(pattern, track, 0, 34);
-        break;
-    case Variant::Answer:
-        AddDrums(pattern, track.mDrums, false);
-        AddBass(pattern, track, track.mDrums, 40);
-        AddPad(pattern, track, 14);
-        AddMelody(pattern, track, 1, 32);
-        AddArpeggio(pattern, track, PLUCK, 4, 18);
-        break;
-    case Variant::Break:
-        AddDrums(pattern, track.mDrums, true);
-        AddPad(pattern, track, 20);
-        AddArpeggio(pattern, track, BELL, 4, 22);
-        break;
-    case Variant::Pause:
-        AddPad(pattern, track, 16);
-        AddArpeggio(pattern, track, BELL, 8, 18);
-        for (int bar = 0; bar < 4; ++bar)
-            Put(pattern, bar * 16, BASS, track.mKey - 24 + track.mChords[bar].mRoot, BASS_WAVE, 22);
-        break;
-    case Variant::Fanfare:
-    case Variant::Lament: {
-        // A short call (rows 0-31) and then a quiet vamp on the home chord (rows 32-63) that repeats.
-        const bool happy = variant == Variant::Fanfare;
-        const Chord home{0, !happy};
-        const std::vector<int> tones = ChordTones(home, track.mKey);
-        const int calls[4] = {happy ? tones[0] : tones[2] + 5, happy ? tones[1] : tones[2] + 3,
-                              happy ? tones[2] : tones[2], happy ? tones[0] + 12 : tones[0]};
-        for (int i = 0; i < 4; ++i) {
-            Put(pattern, i * (happy ? 2 : 4), LEAD, calls[i], LEAD_WAVE, 36);
-            Put(pattern, i * (happy ? 2 : 4), ARP, calls[i] + 12, BELL, 28);
+        case Variant::Intro:
+            AddDrums(pattern, track.mDrums, false);
+            AddBass(pattern, track, track.mDrums, 40);
+            AddPad(pattern, track, 18);
+            break;
+        case Variant::Theme:
+            AddDrums(pattern, track.mDrums, false);
+            AddBass(pattern, track, track.mDrums, 40);
+            AddPad(pattern, track, 14);
+            AddMelody(pattern, track, 0, 34);
+            break;
+        case Variant::Answer:
+            AddDrums(pattern, track.mDrums, false);
+            AddBass(pattern, track, track.mDrums, 40);
+            AddPad(pattern, track, 14);
+            AddMelody(pattern, track, 1, 32);
+            AddArpeggio(pattern, track, PLUCK, 4, 18);
+            break;
+        case Variant::Break:
+            AddDrums(pattern, track.mDrums, true);
+            AddPad(pattern, track, 20);
+            AddArpeggio(pattern, track, BELL, 4, 22);
+            break;
+        case Variant::Pause:
+            AddPad(pattern, track, 16);
+            AddArpeggio(pattern, track, BELL, 8, 18);
+            for (int bar = 0; bar < 4; ++bar)
+                Put(pattern, bar * 16, BASS, track.mKey - 24 + track.mChords[bar].mRoot, BASS_WAVE, 22);
+            break;
+        case Variant::Fanfare:
+        case Variant::Lament: {
+            // A short call (rows 0-31) and then a quiet vamp on the home chord (rows 32-63) that repeats.
+            const bool happy = variant == Variant::Fanfare;
+            const Chord home{0, !happy};
+            const std::vector<int> tones = ChordTones(home, track.mKey);
+            const int calls[4] = {happy ? tones[0] : tones[2] + 5, happy ? tones[1] : tones[2] + 3,
+                                  happy ? tones[2] : tones[2], happy ? tones[0] + 12 : tones[0]};
+            for (int i = 0; i < 4; ++i) {
+                Put(pattern, i * (happy ? 2 : 4), LEAD, calls[i], LEAD_WAVE, 36);
+                Put(pattern, i * (happy ? 2 : 4), ARP, calls[i] + 12, BELL, 28);
+            }
+            Put(pattern, 24, LEAD, NOTE_CUT, 0, -1);
+            Put(pattern, happy ? 8 : 16, DRUM_KICK, 60, KICK, 56);
+            Put(pattern, happy ? 8 : 16, DRUM_SNARE, 60, CRASH, happy ? 40 : 24);
+            Put(pattern, happy ? 8 : 16, BASS, track.mKey - 24, BASS_WAVE, 40);
+            const std::vector<int> low = ChordTones(home, track.mKey - 12);
+            Put(pattern, 8, PAD_LOW, low[1], PAD_WAVE, 20);
+            Put(pattern, 8, PAD_HIGH, low[2], PAD_WAVE, 20);
+            Put(pattern, 32, PAD_LOW, low[1], PAD_WAVE, 12);
+            Put(pattern, 32, PAD_HIGH, low[2], PAD_WAVE, 12);
+            Put(pattern, 32, BASS, track.mKey - 24, BASS_WAVE, 20);
+            PutCommand(pattern, 32, DRUM_KICK, SET_SPEED, 6);
+            for (int row = 32; row < ROWS; row += 8)
+                Put(pattern, row, ARP, tones[static_cast<size_t>((row / 8) % 3)] + 12, BELL, 14);
+            break;
         }
-        Put(pattern, 24, LEAD, NOTE_CUT, 0, -1);
-        Put(pattern, happy ? 8 : 16, DRUM_KICK, 60, KICK, 56);
-        Put(pattern, happy ? 8 : 16, DRUM_SNARE, 60, CRASH, happy ? 40 : 24);
-        Put(pattern, happy ? 8 : 16, BASS, track.mKey - 24, BASS_WAVE, 40);
-        const std::vector<int> low = ChordTones(home, track.mKey - 12);
-        Put(pattern, 8, PAD_LOW, low[1], PAD_WAVE, 20);
-        Put(pattern, 8, PAD_HIGH, low[2], PAD_WAVE, 20);
-        Put(pattern, 32, PAD_LOW, low[1], PAD_WAVE, 12);
-        Put(pattern, 32, PAD_HIGH, low[2], PAD_WAVE, 12);
-        Put(pattern, 32, BASS, track.mKey - 24, BASS_WAVE, 20);
-        PutCommand(pattern, 32, DRUM_KICK, SET_SPEED, 6);
-        for (int row = 32; row < ROWS; row += 8)
-            Put(pattern, row, ARP, tones[static_cast<size_t>((row / 8) % 3)] + 12, BELL, 14);
-        break;
-    }
     }
     // Each pattern states its own speed and tempo, so a section sounds right wherever playback starts.
     PutCommand(pattern, 0, DRUM_KICK, SET_SPEED, speed);
@@ -352,8 +338,7 @@ public:
 
     /// A tune of count orders from start: an intro, then themes and answers with a break now and then;
     /// the last order jumps back to the first.
-    void Tune(const Track& track, int count)
-    {
+    void Tune(const Track& track, int count) {
         static const Variant cycle[] = {Variant::Theme, Variant::Answer, Variant::Theme, Variant::Answer,
                                         Variant::Break};
         const int start = static_cast<int>(mSong.mOrders.size());
@@ -364,23 +349,20 @@ public:
     }
 
     /// A calm version of the tune for the pause screen.
-    void Pause(const Track& track, int count)
-    {
+    void Pause(const Track& track, int count) {
         const int start = static_cast<int>(mSong.mOrders.size());
         for (int i = 0; i < count; ++i)
             Add(track, Variant::Pause, 6, track.mTempo * 2 / 3, i == count - 1 ? start : -1, 0);
     }
 
     /// A one-order jingle whose vamp (from row 32) repeats.
-    void Jingle(const Track& track, Variant variant)
-    {
+    void Jingle(const Track& track, Variant variant) {
         const int start = static_cast<int>(mSong.mOrders.size());
         Add(track, variant, variant == Variant::Fanfare ? 3 : 5, 125, start, 32);
     }
 
 private:
-    void Add(const Track& track, Variant variant, int speed, int tempo, int jumpOrder, int jumpRow)
-    {
+    void Add(const Track& track, Variant variant, int speed, int tempo, int jumpOrder, int jumpRow) {
         const auto key = std::make_tuple(track.mSeed, static_cast<int>(variant), speed, tempo, jumpOrder, jumpRow);
         auto found = mPatterns.find(key);
         if (found == mPatterns.end()) {
@@ -402,22 +384,21 @@ private:
 
 } // namespace
 
-std::vector<uint8_t> Music::MakeModule()
-{
+std::vector<uint8_t> Music::MakeModule() {
     Arranger arranger;
-    arranger.Tune(PUZZLE, 23);                 // orders 0-22
-    arranger.Jingle(PUZZLE, Variant::Fanfare);  // 23
-    arranger.Pause(PUZZLE, 2);                 // 24-25
-    arranger.Tune(ACTION, 14);                 // 26-39
-    arranger.Jingle(ACTION, Variant::Fanfare);  // 40
-    arranger.Pause(ACTION, 3);                 // 41-43
-    arranger.Tune(STRATEGY, 19);               // 44-62
-    arranger.Jingle(STRATEGY, Variant::Fanfare);// 63
-    arranger.Pause(STRATEGY, 3);               // 64-66
-    arranger.Jingle(STRATEGY, Variant::Lament); // 67
-    arranger.Tune(SPARE, 19);                  // 68-86
-    arranger.Tune(TITLE, 2);                   // 87-88
-    arranger.Tune(SELECTOR, 4);                // 89-92
+    arranger.Tune(PUZZLE, 23);                   // orders 0-22
+    arranger.Jingle(PUZZLE, Variant::Fanfare);   // 23
+    arranger.Pause(PUZZLE, 2);                   // 24-25
+    arranger.Tune(ACTION, 14);                   // 26-39
+    arranger.Jingle(ACTION, Variant::Fanfare);   // 40
+    arranger.Pause(ACTION, 3);                   // 41-43
+    arranger.Tune(STRATEGY, 19);                 // 44-62
+    arranger.Jingle(STRATEGY, Variant::Fanfare); // 63
+    arranger.Pause(STRATEGY, 3);                 // 64-66
+    arranger.Jingle(STRATEGY, Variant::Lament);  // 67
+    arranger.Tune(SPARE, 19);                    // 68-86
+    arranger.Tune(TITLE, 2);                     // 87-88
+    arranger.Tune(SELECTOR, 4);                  // 89-92
 
     ModuleWriter::Song& song = arranger.Song();
     song.mTitle = "Mintory";

@@ -10,35 +10,32 @@ namespace {
 
 constexpr double TWO_PI = 6.283185307179586;
 
-double Oscillator(Shape shape, double phase)
-{
+double Oscillator(Shape shape, double phase) {
     const double cycle = phase - std::floor(phase);
     switch (shape) {
-    case Shape::Sine:
-        return std::sin(TWO_PI * cycle);
-    case Shape::Square:
-        return cycle < 0.5 ? 0.7 : -0.7;
-    case Shape::Saw:
-        return (2.0 * cycle - 1.0) * 0.7;
-    case Shape::Triangle:
-        return cycle < 0.5 ? 4.0 * cycle - 1.0 : 3.0 - 4.0 * cycle;
+        case Shape::Sine:
+            return std::sin(TWO_PI * cycle);
+        case Shape::Square:
+            return cycle < 0.5 ? 0.7 : -0.7;
+        case Shape::Saw:
+            return (2.0 * cycle - 1.0) * 0.7;
+        case Shape::Triangle:
+            return cycle < 0.5 ? 4.0 * cycle - 1.0 : 3.0 - 4.0 * cycle;
     }
     return 0.0;
 }
 
 } // namespace
 
-Wave Synth::Silence(double seconds) const
-{
+Wave Synth::Silence(double seconds) const {
     Wave wave;
     wave.mRate = mRate;
     wave.mSamples.assign(static_cast<size_t>(std::max(0.0, seconds) * mRate), 0.0f);
     return wave;
 }
 
-Wave Synth::Tone(double startHz, double endHz, double seconds, Shape shape, double attackSeconds,
-                 double decaySeconds, float gain) const
-{
+Wave Synth::Tone(double startHz, double endHz, double seconds, Shape shape, double attackSeconds, double decaySeconds,
+                 float gain) const {
     Wave wave = Silence(seconds);
     const size_t count = wave.mSamples.size();
     double phase = 0.0;
@@ -57,8 +54,7 @@ Wave Synth::Tone(double startHz, double endHz, double seconds, Shape shape, doub
     return wave;
 }
 
-Wave Synth::Clink(double baseHz, double seconds, float gain) const
-{
+Wave Synth::Clink(double baseHz, double seconds, float gain) const {
     static const double ratios[] = {1.0, 2.76, 5.40, 8.93, 13.3};
     static const double levels[] = {1.0, 0.6, 0.35, 0.2, 0.1};
     Wave wave = Silence(seconds);
@@ -72,8 +68,7 @@ Wave Synth::Clink(double baseHz, double seconds, float gain) const
     return wave;
 }
 
-Wave Synth::Bell(double baseHz, double seconds, float gain) const
-{
+Wave Synth::Bell(double baseHz, double seconds, float gain) const {
     static const double ratios[] = {1.0, 2.0, 3.0, 4.2, 5.4};
     static const double levels[] = {1.0, 0.5, 0.3, 0.15, 0.08};
     Wave wave = Silence(seconds);
@@ -87,8 +82,7 @@ Wave Synth::Bell(double baseHz, double seconds, float gain) const
     return wave;
 }
 
-Wave Synth::NoiseBurst(double seconds, double decaySeconds, float gain, Random& random) const
-{
+Wave Synth::NoiseBurst(double seconds, double decaySeconds, float gain, Random& random) const {
     Wave wave = Silence(seconds);
     const size_t count = wave.mSamples.size();
     for (size_t i = 0; i < count; ++i) {
@@ -99,8 +93,7 @@ Wave Synth::NoiseBurst(double seconds, double decaySeconds, float gain, Random& 
     return wave;
 }
 
-void Synth::MixInto(Wave& into, const Wave& add, double atSeconds, float gain)
-{
+void Synth::MixInto(Wave& into, const Wave& add, double atSeconds, float gain) {
     const size_t start = static_cast<size_t>(std::max(0.0, atSeconds) * into.mRate);
     if (into.mSamples.size() < start + add.mSamples.size())
         into.mSamples.resize(start + add.mSamples.size(), 0.0f);
@@ -108,8 +101,7 @@ void Synth::MixInto(Wave& into, const Wave& add, double atSeconds, float gain)
         into.mSamples[start + i] += add.mSamples[i] * gain;
 }
 
-void Synth::LowPass(Wave& wave, double cutoffHz)
-{
+void Synth::LowPass(Wave& wave, double cutoffHz) {
     const double a = 1.0 - std::exp(-TWO_PI * cutoffHz / wave.mRate);
     double state = 0.0;
     for (float& sample : wave.mSamples) {
@@ -118,8 +110,7 @@ void Synth::LowPass(Wave& wave, double cutoffHz)
     }
 }
 
-void Synth::HighPass(Wave& wave, double cutoffHz)
-{
+void Synth::HighPass(Wave& wave, double cutoffHz) {
     const double a = 1.0 - std::exp(-TWO_PI * cutoffHz / wave.mRate);
     double low = 0.0;
     for (float& sample : wave.mSamples) {
@@ -128,8 +119,7 @@ void Synth::HighPass(Wave& wave, double cutoffHz)
     }
 }
 
-void Synth::Echo(Wave& wave, double delaySeconds, float feedback, int taps)
-{
+void Synth::Echo(Wave& wave, double delaySeconds, float feedback, int taps) {
     const size_t delay = static_cast<size_t>(delaySeconds * wave.mRate);
     if (delay == 0)
         return;
@@ -139,16 +129,14 @@ void Synth::Echo(Wave& wave, double delaySeconds, float feedback, int taps)
         wave.mSamples[i] += wave.mSamples[i - delay] * feedback;
 }
 
-void Synth::FadeOut(Wave& wave, double seconds)
-{
+void Synth::FadeOut(Wave& wave, double seconds) {
     const size_t count = std::min(wave.mSamples.size(), static_cast<size_t>(seconds * wave.mRate));
     const size_t start = wave.mSamples.size() - count;
     for (size_t i = 0; i < count; ++i)
         wave.mSamples[start + i] *= static_cast<float>(count - i) / static_cast<float>(count);
 }
 
-void Synth::Normalize(Wave& wave, float peak)
-{
+void Synth::Normalize(Wave& wave, float peak) {
     float loudest = 0.0f;
     for (float sample : wave.mSamples)
         loudest = std::max(loudest, std::fabs(sample));
@@ -158,8 +146,7 @@ void Synth::Normalize(Wave& wave, float peak)
         sample *= peak / loudest;
 }
 
-void Synth::Saturate(Wave& wave, float drive)
-{
+void Synth::Saturate(Wave& wave, float drive) {
     const float norm = std::tanh(drive);
     for (float& sample : wave.mSamples)
         sample = std::tanh(sample * drive) / norm;

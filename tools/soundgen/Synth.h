@@ -18,8 +18,8 @@ public:
     Wave Silence(double seconds) const;
     /// A tone sliding from startHz to endHz (exponentially) with a short attack and an exponential decay
     /// of time constant decaySeconds (0 for none).
-    Wave Tone(double startHz, double endHz, double seconds, Shape shape, double attackSeconds,
-              double decaySeconds, float gain) const;
+    Wave Tone(double startHz, double endHz, double seconds, Shape shape, double attackSeconds, double decaySeconds,
+              float gain) const;
     /// A struck metal sound: inharmonic partials of baseHz that die away, brighter ones faster.
     Wave Clink(double baseHz, double seconds, float gain) const;
     /// A bell: harmonic-ish partials with a long tail.

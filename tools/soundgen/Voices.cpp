@@ -48,8 +48,7 @@ const VoiceLine LINES[] = {
     {"loveit", "Oh, I love it! Money, money, money!", 2.76, 40},
 };
 
-std::optional<Wave> ReadSpeech(const std::string& path)
-{
+std::optional<Wave> ReadSpeech(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0)
@@ -76,11 +75,10 @@ std::optional<Wave> ReadSpeech(const std::string& path)
     return std::nullopt;
 }
 
-std::optional<Wave> Synthesize(const VoiceLine& line, int speed, const std::string& scratchPath)
-{
+std::optional<Wave> Synthesize(const VoiceLine& line, int speed, const std::string& scratchPath) {
     char command[512];
-    std::snprintf(command, sizeof(command), "espeak-ng -v en-us+m3 -p %d -s %d -w '%s' \"%s\"", line.mPitch,
-                  speed, scratchPath.c_str(), line.mText);
+    std::snprintf(command, sizeof(command), "espeak-ng -v en-us+m3 -p %d -s %d -w '%s' \"%s\"", line.mPitch, speed,
+                  scratchPath.c_str(), line.mText);
     if (std::system(command) != 0)
         return std::nullopt;
     std::optional<Wave> wave = ReadSpeech(scratchPath);
@@ -89,8 +87,7 @@ std::optional<Wave> Synthesize(const VoiceLine& line, int speed, const std::stri
 }
 
 /// Cuts the quiet before the first and after the last audible sample.
-void Trim(Wave& wave)
-{
+void Trim(Wave& wave) {
     auto loud = [](float sample) { return std::fabs(sample) > 0.01f; };
     auto first = std::find_if(wave.mSamples.begin(), wave.mSamples.end(), loud);
     auto last = std::find_if(wave.mSamples.rbegin(), wave.mSamples.rend(), loud).base();
@@ -102,8 +99,7 @@ void Trim(Wave& wave)
 }
 
 /// Plays the wave faster or slower by ratio (pitch moves with it), linear interpolation.
-Wave Resample(const Wave& wave, double ratio)
-{
+Wave Resample(const Wave& wave, double ratio) {
     Wave out;
     out.mRate = wave.mRate;
     const size_t count = static_cast<size_t>(static_cast<double>(wave.mSamples.size()) / ratio);
@@ -120,8 +116,7 @@ Wave Resample(const Wave& wave, double ratio)
 
 } // namespace
 
-const VoiceLine* Voices::Find(const std::string& name)
-{
+const VoiceLine* Voices::Find(const std::string& name) {
     for (const VoiceLine& line : LINES) {
         if (name == line.mName)
             return &line;
@@ -129,8 +124,7 @@ const VoiceLine* Voices::Find(const std::string& name)
     return nullptr;
 }
 
-std::optional<Wave> Voices::Speak(const VoiceLine& line, const std::string& scratchPath)
-{
+std::optional<Wave> Voices::Speak(const VoiceLine& line, const std::string& scratchPath) {
     // The host's voice is lowered by playing it back slower, so it is spoken that much faster first.
     constexpr double LOWER = 0.94;
     std::optional<Wave> first = Synthesize(line, BASE_SPEED, scratchPath);

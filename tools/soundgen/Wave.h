@@ -18,8 +18,7 @@ class Random {
 public:
     explicit Random(uint32_t seed) : mState(seed * 2654435761u + 1u) {}
     /// 0 .. 2^32-1
-    uint32_t Next()
-    {
+    uint32_t Next() {
         mState ^= mState << 13;
         mState ^= mState >> 17;
         mState ^= mState << 5;

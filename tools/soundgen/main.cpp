@@ -27,64 +27,93 @@ struct SoundFile {
 // The game's 48 sounds by id. Most are WAVE; the host's lines are Ogg Vorbis; a few are MP3 and two are
 // Sun audio, so the game meets every format it reads (and writes its decoded cache for the compressed ones).
 const SoundFile SOUNDS[] = {
-    {"clearcoins", Format::Wav},     {"clearcoins2", Format::WavOddChunk}, {"clearcoins3", Format::Wav},
-    {"piecehit", Format::Wav},       {"moveup", Format::WavOddChunk},      {"bonusdrop", Format::Wav},
-    {"baghit", Format::Wav},         {"gotbag", Format::Wav},              {"getready", Format::Ogg},
-    {"go", Format::Ogg},             {"buttonclick", Format::AuMuLaw},     {"tone1", Format::Wav},
-    {"tone2", Format::Wav},          {"tone3", Format::Wav},               {"tone4", Format::Wav},
-    {"tone5", Format::Wav},          {"tone6", Format::Wav},               {"tone7", Format::Wav},
-    {"tone8", Format::Wav},          {"tone9", Format::Wav},               {"tonepuzzle", Format::WavOddChunk},
-    {"warning", Format::AuLinear},   {"gameovertone", Format::Mp3},        {"explode", Format::Wav},
-    {"gameover", Format::Mp3},       {"levelup", Format::Mp3},             {"goodjob", Format::Ogg},
-    {"excellent", Format::Ogg},      {"incredible", Format::Ogg},          {"awesome", Format::Ogg},
-    {"unbelievable", Format::Ogg},   {"mintory", Format::Ogg},             {"three", Format::Ogg},
-    {"two", Format::Ogg},            {"one", Format::Ogg},                 {"bad", Format::Ogg},
-    {"cointube", Format::Wav},       {"welcome", Format::Ogg},             {"speedbonus", Format::Ogg},
-    {"bonus", Format::Ogg},          {"superbonus", Format::Ogg},          {"megamoney", Format::Mp3},
-    {"action", Format::Ogg},         {"strategy", Format::Ogg},            {"puzzle", Format::Ogg},
-    {"wakeup", Format::Ogg},         {"anewhighscore", Format::Ogg},       {"loveit", Format::Ogg},
+    {"clearcoins", Format::Wav},
+    {"clearcoins2", Format::WavOddChunk},
+    {"clearcoins3", Format::Wav},
+    {"piecehit", Format::Wav},
+    {"moveup", Format::WavOddChunk},
+    {"bonusdrop", Format::Wav},
+    {"baghit", Format::Wav},
+    {"gotbag", Format::Wav},
+    {"getready", Format::Ogg},
+    {"go", Format::Ogg},
+    {"buttonclick", Format::AuMuLaw},
+    {"tone1", Format::Wav},
+    {"tone2", Format::Wav},
+    {"tone3", Format::Wav},
+    {"tone4", Format::Wav},
+    {"tone5", Format::Wav},
+    {"tone6", Format::Wav},
+    {"tone7", Format::Wav},
+    {"tone8", Format::Wav},
+    {"tone9", Format::Wav},
+    {"tonepuzzle", Format::WavOddChunk},
+    {"warning", Format::AuLinear},
+    {"gameovertone", Format::Mp3},
+    {"explode", Format::Wav},
+    {"gameover", Format::Mp3},
+    {"levelup", Format::Mp3},
+    {"goodjob", Format::Ogg},
+    {"excellent", Format::Ogg},
+    {"incredible", Format::Ogg},
+    {"awesome", Format::Ogg},
+    {"unbelievable", Format::Ogg},
+    {"mintory", Format::Ogg},
+    {"three", Format::Ogg},
+    {"two", Format::Ogg},
+    {"one", Format::Ogg},
+    {"bad", Format::Ogg},
+    {"cointube", Format::Wav},
+    {"welcome", Format::Ogg},
+    {"speedbonus", Format::Ogg},
+    {"bonus", Format::Ogg},
+    {"superbonus", Format::Ogg},
+    {"megamoney", Format::Mp3},
+    {"action", Format::Ogg},
+    {"strategy", Format::Ogg},
+    {"puzzle", Format::Ogg},
+    {"wakeup", Format::Ogg},
+    {"anewhighscore", Format::Ogg},
+    {"loveit", Format::Ogg},
 };
 
 const char* const EXTENSIONS[] = {".wav", ".mp3", ".ogg", ".au"};
 
-const char* Extension(Format format)
-{
+const char* Extension(Format format) {
     switch (format) {
-    case Format::Wav:
-    case Format::WavOddChunk:
-        return ".wav";
-    case Format::AuMuLaw:
-    case Format::AuLinear:
-        return ".au";
-    case Format::Ogg:
-        return ".ogg";
-    case Format::Mp3:
-        return ".mp3";
+        case Format::Wav:
+        case Format::WavOddChunk:
+            return ".wav";
+        case Format::AuMuLaw:
+        case Format::AuLinear:
+            return ".au";
+        case Format::Ogg:
+            return ".ogg";
+        case Format::Mp3:
+            return ".mp3";
     }
     return ".wav";
 }
 
-std::vector<uint8_t> Encode(const Wave& wave, Format format)
-{
+std::vector<uint8_t> Encode(const Wave& wave, Format format) {
     switch (format) {
-    case Format::Wav:
-        return Encoders::Wave16(wave, false);
-    case Format::WavOddChunk:
-        return Encoders::Wave16(wave, true);
-    case Format::AuMuLaw:
-        return Encoders::SunAudio(wave, true);
-    case Format::AuLinear:
-        return Encoders::SunAudio(wave, false);
-    case Format::Ogg:
-        return Encoders::OggVorbis(wave, 0.4f);
-    case Format::Mp3:
-        return Encoders::Mp3(wave, 64);
+        case Format::Wav:
+            return Encoders::Wave16(wave, false);
+        case Format::WavOddChunk:
+            return Encoders::Wave16(wave, true);
+        case Format::AuMuLaw:
+            return Encoders::SunAudio(wave, true);
+        case Format::AuLinear:
+            return Encoders::SunAudio(wave, false);
+        case Format::Ogg:
+            return Encoders::OggVorbis(wave, 0.4f);
+        case Format::Mp3:
+            return Encoders::Mp3(wave, 64);
     }
     return {};
 }
 
-std::optional<Wave> MakeSound(const std::string& name, const std::string& scratchPath)
-{
+std::optional<Wave> MakeSound(const std::string& name, const std::string& scratchPath) {
     if (std::optional<Wave> effect = SoundGen::Effects::Make(name))
         return effect;
     const SoundGen::VoiceLine* line = SoundGen::Voices::Find(name);
@@ -102,8 +131,7 @@ std::optional<Wave> MakeSound(const std::string& name, const std::string& scratc
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: soundgen <game folder>\n");
         return 2;

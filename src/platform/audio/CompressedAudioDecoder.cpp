@@ -20,8 +20,7 @@ struct MemoryStream {
     size_t mPosition = 0;
 };
 
-size_t ReadMemory(void* out, size_t size, size_t count, void* source)
-{
+size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
     auto* stream = static_cast<MemoryStream*>(source);
     if (size == 0)
         return 0;
@@ -31,8 +30,7 @@ size_t ReadMemory(void* out, size_t size, size_t count, void* source)
     return items;
 }
 
-int SeekMemory(void* source, ogg_int64_t offset, int whence)
-{
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
     auto* stream = static_cast<MemoryStream*>(source);
     ogg_int64_t base = 0;
     if (whence == SEEK_CUR)
@@ -46,36 +44,30 @@ int SeekMemory(void* source, ogg_int64_t offset, int whence)
     return 0;
 }
 
-long TellMemory(void* source)
-{
-    return static_cast<long>(static_cast<MemoryStream*>(source)->mPosition);
-}
+long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->mPosition); }
 
-bool IsPlayableLayout(long channels, long rate)
-{
-    PcmFormat format{static_cast<int>(std::clamp(channels, 0L, 8L)), 16, static_cast<int>(std::clamp(rate, 0L, 1000000L))};
+bool IsPlayableLayout(long channels, long rate) {
+    PcmFormat format{static_cast<int>(std::clamp(channels, 0L, 8L)), 16,
+                     static_cast<int>(std::clamp(rate, 0L, 1000000L))};
     return format.IsPlayable();
 }
 
 } // namespace
 
-std::optional<PcmSound> CompressedAudioDecoder::DecodeFile(const std::string& path)
-{
+std::optional<PcmSound> CompressedAudioDecoder::DecodeFile(const std::string& path) {
     std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, MAX_FILE_BYTES);
     if (!bytes)
         return std::nullopt;
     return Decode(*bytes);
 }
 
-std::optional<PcmSound> CompressedAudioDecoder::Decode(std::span<const uint8_t> bytes)
-{
+std::optional<PcmSound> CompressedAudioDecoder::Decode(std::span<const uint8_t> bytes) {
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
         return DecodeVorbis(bytes);
     return DecodeMpeg(bytes);
 }
 
-std::optional<PcmSound> CompressedAudioDecoder::DecodeVorbis(std::span<const uint8_t> bytes)
-{
+std::optional<PcmSound> CompressedAudioDecoder::DecodeVorbis(std::span<const uint8_t> bytes) {
     MemoryStream stream{bytes, 0};
     const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
     OggVorbis_File file;
@@ -108,8 +100,7 @@ std::optional<PcmSound> CompressedAudioDecoder::DecodeVorbis(std::span<const uin
     return sound;
 }
 
-std::optional<PcmSound> CompressedAudioDecoder::DecodeMpeg(std::span<const uint8_t> bytes)
-{
+std::optional<PcmSound> CompressedAudioDecoder::DecodeMpeg(std::span<const uint8_t> bytes) {
     if (bytes.empty())
         return std::nullopt;
     int error = MPG123_OK;
@@ -142,8 +133,8 @@ std::optional<PcmSound> CompressedAudioDecoder::DecodeMpeg(std::span<const uint8
             const PcmFormat format{channels, 16, static_cast<int>(std::clamp(rate, 0L, 1000000L))};
             if (encoding != MPG123_ENC_SIGNED_16 || !IsPlayableLayout(channels, rate))
                 return std::nullopt;
-            if (haveFormat && (format.mChannels != sound.mFormat.mChannels ||
-                               format.mSampleRate != sound.mFormat.mSampleRate))
+            if (haveFormat &&
+                (format.mChannels != sound.mFormat.mChannels || format.mSampleRate != sound.mFormat.mSampleRate))
                 return std::nullopt;
             sound.mFormat = format;
             haveFormat = true;

@@ -18,16 +18,14 @@ constexpr float SAMPLE_8_SCALE = 1.0f / 128.0f;
 constexpr float FRACTION_SCALE = 1.0f / 4294967296.0f;
 
 /// Hundredths of a decibel to an amplitude factor; the lowest value is true silence.
-float AttenuationToGain(int hundredthsOfDb)
-{
+float AttenuationToGain(int hundredthsOfDb) {
     if (hundredthsOfDb <= ATTENUATION_MIN)
         return 0.0f;
     return static_cast<float>(std::pow(10.0, std::min(hundredthsOfDb, 0) / 2000.0));
 }
 
 template <int Bits>
-float ReadSample(const uint8_t* data, size_t index)
-{
+float ReadSample(const uint8_t* data, size_t index) {
     if constexpr (Bits == 8) {
         return (static_cast<int>(data[index]) - 128) * SAMPLE_8_SCALE;
     } else {
@@ -39,8 +37,7 @@ float ReadSample(const uint8_t* data, size_t index)
 
 /// Adds frames of the voice into the stereo accumulator with linear interpolation between source frames.
 template <int Bits, int Channels>
-void MixVoice(Mixer::VoiceState& voice, float* accumulator, int frames)
-{
+void MixVoice(Mixer::VoiceState& voice, float* accumulator, int frames) {
     const uint8_t* data = voice.mSound->mData.data();
     const uint64_t count = voice.mFrameCount;
     const uint64_t end = count << 32;
@@ -80,26 +77,21 @@ void MixVoice(Mixer::VoiceState& voice, float* accumulator, int frames)
 class MixerVoice : public AudioVoice {
 public:
     MixerVoice(std::shared_ptr<Mixer> mixer, std::unique_ptr<Mixer::VoiceState> state)
-        : mMixer(std::move(mixer)), mState(std::move(state))
-    {
-    }
+        : mMixer(std::move(mixer)), mState(std::move(state)) {}
     ~MixerVoice() override { mMixer->Unregister(mState.get()); }
 
-    void SetVolume(int hundredthsOfDb) override
-    {
+    void SetVolume(int hundredthsOfDb) override {
         std::lock_guard lock(mMixer->Lock());
         mState->mGain = AttenuationToGain(hundredthsOfDb);
     }
-    void SetPan(int pan) override
-    {
+    void SetPan(int pan) override {
         pan = std::clamp(pan, ATTENUATION_MIN, -ATTENUATION_MIN);
         std::lock_guard lock(mMixer->Lock());
         // A pan to one side attenuates the other side only.
         mState->mLeftGain = pan > 0 ? AttenuationToGain(-pan) : 1.0f;
         mState->mRightGain = pan < 0 ? AttenuationToGain(pan) : 1.0f;
     }
-    bool Play(bool looping) override
-    {
+    bool Play(bool looping) override {
         std::lock_guard lock(mMixer->Lock());
         if (mState->mFrameCount == 0)
             return false;
@@ -107,14 +99,12 @@ public:
         mState->mPlaying = true;
         return true;
     }
-    void Stop() override
-    {
+    void Stop() override {
         std::lock_guard lock(mMixer->Lock());
         mState->mPlaying = false;
         mState->mPosition = 0;
     }
-    bool IsPlaying() const override
-    {
+    bool IsPlaying() const override {
         std::lock_guard lock(mMixer->Lock());
         return mState->mPlaying;
     }
@@ -127,34 +117,27 @@ private:
 class MixerModule : public AudioModule {
 public:
     MixerModule(std::shared_ptr<Mixer> mixer, std::unique_ptr<Mixer::ModuleState> state)
-        : mMixer(std::move(mixer)), mState(std::move(state))
-    {
-    }
+        : mMixer(std::move(mixer)), mState(std::move(state)) {}
     ~MixerModule() override { mMixer->Unregister(mState.get()); }
 
-    void Play() override
-    {
+    void Play() override {
         std::lock_guard lock(mMixer->Lock());
         mState->mPlayer->SetOrder(0);
         mState->mPlaying = true;
     }
-    void SetOrder(int order) override
-    {
+    void SetOrder(int order) override {
         std::lock_guard lock(mMixer->Lock());
         mState->mPlayer->SetOrder(order);
     }
-    void Stop() override
-    {
+    void Stop() override {
         std::lock_guard lock(mMixer->Lock());
         mState->mPlaying = false;
     }
-    bool IsPlaying() const override
-    {
+    bool IsPlaying() const override {
         std::lock_guard lock(mMixer->Lock());
         return mState->mPlaying;
     }
-    void SetVolume(int volume) override
-    {
+    void SetVolume(int volume) override {
         std::lock_guard lock(mMixer->Lock());
         mState->mGain = static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f;
     }
@@ -166,8 +149,7 @@ private:
 
 } // namespace
 
-std::shared_ptr<Mixer> Mixer::Create()
-{
+std::shared_ptr<Mixer> Mixer::Create() {
     std::shared_ptr<Mixer> mixer(new Mixer());
     mixer->mAccumulator.resize(2 * CHUNK_FRAMES);
     mixer->mModuleBuffer.resize(2 * CHUNK_FRAMES);
@@ -176,8 +158,7 @@ std::shared_ptr<Mixer> Mixer::Create()
 
 Mixer::~Mixer() = default;
 
-std::unique_ptr<AudioVoice> Mixer::CreateVoice(std::shared_ptr<const PcmSound> sound)
-{
+std::unique_ptr<AudioVoice> Mixer::CreateVoice(std::shared_ptr<const PcmSound> sound) {
     if (!sound || !sound->mFormat.IsPlayable())
         return nullptr;
     auto state = std::make_unique<VoiceState>();
@@ -192,8 +173,7 @@ std::unique_ptr<AudioVoice> Mixer::CreateVoice(std::shared_ptr<const PcmSound> s
     return std::make_unique<MixerVoice>(shared_from_this(), std::move(state));
 }
 
-std::unique_ptr<AudioModule> Mixer::LoadModule(const std::vector<uint8_t>& fileBytes)
-{
+std::unique_ptr<AudioModule> Mixer::LoadModule(const std::vector<uint8_t>& fileBytes) {
     auto state = std::make_unique<ModuleState>();
     state->mPlayer = ModulePlayer::Load(fileBytes);
     if (!state->mPlayer)
@@ -205,32 +185,27 @@ std::unique_ptr<AudioModule> Mixer::LoadModule(const std::vector<uint8_t>& fileB
     return std::make_unique<MixerModule>(shared_from_this(), std::move(state));
 }
 
-void Mixer::SetOutputGain(double gain)
-{
+void Mixer::SetOutputGain(double gain) {
     std::lock_guard lock(mMutex);
     mOutputGain = static_cast<float>(std::clamp(gain, 0.0, 1.0));
 }
 
-double Mixer::GetOutputGain() const
-{
+double Mixer::GetOutputGain() const {
     std::lock_guard lock(mMutex);
     return mOutputGain;
 }
 
-void Mixer::Unregister(VoiceState* voice)
-{
+void Mixer::Unregister(VoiceState* voice) {
     std::lock_guard lock(mMutex);
     std::erase(mVoices, voice);
 }
 
-void Mixer::Unregister(ModuleState* module)
-{
+void Mixer::Unregister(ModuleState* module) {
     std::lock_guard lock(mMutex);
     std::erase(mModules, module);
 }
 
-void Mixer::Mix(int16_t* out, int frames)
-{
+void Mixer::Mix(int16_t* out, int frames) {
     std::lock_guard lock(mMutex);
     while (frames > 0) {
         const int chunk = std::min(frames, CHUNK_FRAMES);
@@ -246,8 +221,7 @@ void Mixer::Mix(int16_t* out, int frames)
     }
 }
 
-void Mixer::MixChunk(float* accumulator, int frames)
-{
+void Mixer::MixChunk(float* accumulator, int frames) {
     for (VoiceState* voice : mVoices) {
         if (!voice->mPlaying)
             continue;
@@ -265,8 +239,7 @@ void Mixer::MixChunk(float* accumulator, int frames)
     }
 }
 
-void Mixer::MixModule(ModuleState& module, float* accumulator, int frames)
-{
+void Mixer::MixModule(ModuleState& module, float* accumulator, int frames) {
     float* buffer = mModuleBuffer.data();
     const size_t rendered = module.mPlayer->Render(AudioDevice::OUTPUT_RATE, static_cast<size_t>(frames), buffer);
     if (rendered < static_cast<size_t>(frames))

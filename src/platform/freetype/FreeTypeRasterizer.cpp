@@ -55,8 +55,8 @@ public:
 private:
     struct Glyph {
         bool mLoaded = false;
-        int mLeft = 0;    ///< bitmap's left edge relative to the pen
-        int mTop = 0;     ///< bitmap's top row above the baseline
+        int mLeft = 0; ///< bitmap's left edge relative to the pen
+        int mTop = 0;  ///< bitmap's top row above the baseline
         int mWidth = 0;
         int mRows = 0;
         int mAdvance = 0; ///< whole pixels
@@ -97,8 +97,7 @@ bool FreeTypeRasterizer::Open(const std::string& file, int index, int pixelHeigh
     mHeight = mAscent + CeilPixels(-metrics.descender);
     if (FT_IS_SCALABLE(mFace)) {
         mUnderlinePosition = std::max(1, int(-FT_MulFix(mFace->underline_position, metrics.y_scale) >> 6));
-        mUnderlineThickness =
-            std::max(1, int((FT_MulFix(mFace->underline_thickness, metrics.y_scale) + 32) >> 6));
+        mUnderlineThickness = std::max(1, int((FT_MulFix(mFace->underline_thickness, metrics.y_scale) + 32) >> 6));
     }
     return true;
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Platform.h"

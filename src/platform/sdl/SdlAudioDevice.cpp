@@ -9,16 +9,14 @@ namespace Lumo {
 
 namespace {
 
-void FillAudio(void* userData, Uint8* stream, int length)
-{
+void FillAudio(void* userData, Uint8* stream, int length) {
     auto* mixer = static_cast<Mixer*>(userData);
     mixer->Mix(reinterpret_cast<int16_t*>(stream), length / 4);
 }
 
 } // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open()
-{
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return nullptr;
     std::shared_ptr<Mixer> mixer = Mixer::Create();
@@ -42,31 +40,22 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open()
     return device;
 }
 
-SdlAudioDevice::~SdlAudioDevice()
-{
+SdlAudioDevice::~SdlAudioDevice() {
     // Closing waits for a running callback, so the mixer is no longer touched from the audio thread.
     SDL_CloseAudioDevice(mDeviceId);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::unique_ptr<AudioVoice> SdlAudioDevice::CreateVoice(std::shared_ptr<const PcmSound> sound)
-{
+std::unique_ptr<AudioVoice> SdlAudioDevice::CreateVoice(std::shared_ptr<const PcmSound> sound) {
     return mMixer->CreateVoice(std::move(sound));
 }
 
-std::unique_ptr<AudioModule> SdlAudioDevice::LoadModule(const std::vector<uint8_t>& fileBytes)
-{
+std::unique_ptr<AudioModule> SdlAudioDevice::LoadModule(const std::vector<uint8_t>& fileBytes) {
     return mMixer->LoadModule(fileBytes);
 }
 
-void SdlAudioDevice::SetOutputGain(double gain)
-{
-    mMixer->SetOutputGain(gain);
-}
+void SdlAudioDevice::SetOutputGain(double gain) { mMixer->SetOutputGain(gain); }
 
-double SdlAudioDevice::GetOutputGain() const
-{
-    return mMixer->GetOutputGain();
-}
+double SdlAudioDevice::GetOutputGain() const { return mMixer->GetOutputGain(); }
 
 } // namespace Lumo

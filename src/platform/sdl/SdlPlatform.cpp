@@ -28,44 +28,86 @@ uint32_t VirtualKey(SDL_Keycode key) {
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
         return uint32_t(97 + (key - SDLK_KP_1));
     switch (key) {
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 17;
-    case SDLK_LALT: case SDLK_RALT: return 18;
-    case SDLK_PAUSE: return 19;
-    case SDLK_CAPSLOCK: return 20;
-    case SDLK_ESCAPE: return 27;
-    case SDLK_SPACE: return 32;
-    case SDLK_PAGEUP: return 33;
-    case SDLK_PAGEDOWN: return 34;
-    case SDLK_END: return 35;
-    case SDLK_HOME: return 36;
-    case SDLK_LEFT: return 37;
-    case SDLK_UP: return 38;
-    case SDLK_RIGHT: return 39;
-    case SDLK_DOWN: return 40;
-    case SDLK_INSERT: return 45;
-    case SDLK_DELETE: return 46;
-    case SDLK_KP_0: return 96;
-    case SDLK_KP_MULTIPLY: return 106;
-    case SDLK_KP_PLUS: return 107;
-    case SDLK_KP_MINUS: return 109;
-    case SDLK_KP_PERIOD: return 110;
-    case SDLK_KP_DIVIDE: return 111;
-    case SDLK_SEMICOLON: return 0xBA;
-    case SDLK_EQUALS: return 0xBB;
-    case SDLK_COMMA: return 0xBC;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_PERIOD: return 0xBE;
-    case SDLK_SLASH: return 0xBF;
-    case SDLK_BACKQUOTE: return 0xC0;
-    case SDLK_LEFTBRACKET: return 0xDB;
-    case SDLK_BACKSLASH: return 0xDC;
-    case SDLK_RIGHTBRACKET: return 0xDD;
-    case SDLK_QUOTE: return 0xDE;
-    default: return 0;
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return 13;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return 16;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return 17;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return 18;
+        case SDLK_PAUSE:
+            return 19;
+        case SDLK_CAPSLOCK:
+            return 20;
+        case SDLK_ESCAPE:
+            return 27;
+        case SDLK_SPACE:
+            return 32;
+        case SDLK_PAGEUP:
+            return 33;
+        case SDLK_PAGEDOWN:
+            return 34;
+        case SDLK_END:
+            return 35;
+        case SDLK_HOME:
+            return 36;
+        case SDLK_LEFT:
+            return 37;
+        case SDLK_UP:
+            return 38;
+        case SDLK_RIGHT:
+            return 39;
+        case SDLK_DOWN:
+            return 40;
+        case SDLK_INSERT:
+            return 45;
+        case SDLK_DELETE:
+            return 46;
+        case SDLK_KP_0:
+            return 96;
+        case SDLK_KP_MULTIPLY:
+            return 106;
+        case SDLK_KP_PLUS:
+            return 107;
+        case SDLK_KP_MINUS:
+            return 109;
+        case SDLK_KP_PERIOD:
+            return 110;
+        case SDLK_KP_DIVIDE:
+            return 111;
+        case SDLK_SEMICOLON:
+            return 0xBA;
+        case SDLK_EQUALS:
+            return 0xBB;
+        case SDLK_COMMA:
+            return 0xBC;
+        case SDLK_MINUS:
+            return 0xBD;
+        case SDLK_PERIOD:
+            return 0xBE;
+        case SDLK_SLASH:
+            return 0xBF;
+        case SDLK_BACKQUOTE:
+            return 0xC0;
+        case SDLK_LEFTBRACKET:
+            return 0xDB;
+        case SDLK_BACKSLASH:
+            return 0xDC;
+        case SDLK_RIGHTBRACKET:
+            return 0xDD;
+        case SDLK_QUOTE:
+            return 0xDE;
+        default:
+            return 0;
     }
 }
 
@@ -73,11 +115,17 @@ uint32_t VirtualKey(SDL_Keycode key) {
 /// (Ctrl+C is 3, Ctrl+V 22); 0 when it gives none that way. Printable text comes from text input.
 uint32_t ControlChar(SDL_Keycode key, uint16_t mod) {
     switch (key) {
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-    case SDLK_ESCAPE: return 27;
-    default: break;
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return 13;
+        case SDLK_ESCAPE:
+            return 27;
+        default:
+            break;
     }
     if ((mod & KMOD_CTRL) && key >= SDLK_a && key <= SDLK_z)
         return uint32_t(1 + (key - SDLK_a));
@@ -234,9 +282,7 @@ bool SdlPlatform::SetFullscreen(bool fullscreen) {
     return SDL_SetWindowFullscreen(mWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
-bool SdlPlatform::IsMinimized() const {
-    return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0;
-}
+bool SdlPlatform::IsMinimized() const { return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0; }
 
 bool SdlPlatform::PresentFrame(const uint32_t* xrgb, int width, int height) {
     if (!mTexture || !xrgb || width != mWidth || height != mHeight)
@@ -267,67 +313,76 @@ bool SdlPlatform::PollEvent(WindowEvent& out) {
     SDL_Event event;
     while (mPending.empty() && mVideoReady && SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT:
-            mPending.push_back({WindowEventKind::Close, 0, 0, 0});
-            break;
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: mPending.push_back({WindowEventKind::Close, 0, 0, 0}); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: mPending.push_back({WindowEventKind::Activate, 1, 0, 0}); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: mPending.push_back({WindowEventKind::Activate, 0, 0, 0}); break;
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: mPending.push_back({WindowEventKind::Paint, 0, 0, 0}); break;
-            default: break;
+            case SDL_QUIT:
+                mPending.push_back({WindowEventKind::Close, 0, 0, 0});
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        mPending.push_back({WindowEventKind::Close, 0, 0, 0});
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        mPending.push_back({WindowEventKind::Activate, 1, 0, 0});
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        mPending.push_back({WindowEventKind::Activate, 0, 0, 0});
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        mPending.push_back({WindowEventKind::Paint, 0, 0, 0});
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN: {
+                uint32_t key = VirtualKey(event.key.keysym.sym);
+                if (key == 0)
+                    break;
+                bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+                mPending.push_back({alt ? WindowEventKind::SysKeyDown : WindowEventKind::KeyDown, key, 0, 0});
+                uint32_t ch = alt ? 0 : ControlChar(event.key.keysym.sym, event.key.keysym.mod);
+                if (ch)
+                    mPending.push_back({WindowEventKind::Char, ch, 0, 0});
+                break;
             }
-            break;
-        case SDL_KEYDOWN: {
-            uint32_t key = VirtualKey(event.key.keysym.sym);
-            if (key == 0)
+            case SDL_KEYUP: {
+                uint32_t key = VirtualKey(event.key.keysym.sym);
+                if (key)
+                    mPending.push_back({WindowEventKind::KeyUp, key, 0, 0});
                 break;
-            bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-            mPending.push_back({alt ? WindowEventKind::SysKeyDown : WindowEventKind::KeyDown, key, 0, 0});
-            uint32_t ch = alt ? 0 : ControlChar(event.key.keysym.sym, event.key.keysym.mod);
-            if (ch)
-                mPending.push_back({WindowEventKind::Char, ch, 0, 0});
-            break;
-        }
-        case SDL_KEYUP: {
-            uint32_t key = VirtualKey(event.key.keysym.sym);
-            if (key)
-                mPending.push_back({WindowEventKind::KeyUp, key, 0, 0});
-            break;
-        }
-        case SDL_TEXTINPUT:
-            for (char c : Utf8ToLatin1(event.text.text))
-                if (static_cast<unsigned char>(c) >= 32)
-                    mPending.push_back({WindowEventKind::Char, static_cast<unsigned char>(c), 0, 0});
-            break;
-        case SDL_MOUSEMOTION: {
-            // Motion positions are already in frame pixels (the logical size maps them).
-            mLeftHeld = (event.motion.state & SDL_BUTTON_LMASK) != 0;
-            mPending.push_back({WindowEventKind::MouseMove, mLeftHeld ? 1u : 0u, event.motion.x, event.motion.y});
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            bool left = event.button.button == SDL_BUTTON_LEFT;
-            if (!left && event.button.button != SDL_BUTTON_RIGHT)
+            }
+            case SDL_TEXTINPUT:
+                for (char c : Utf8ToLatin1(event.text.text))
+                    if (static_cast<unsigned char>(c) >= 32)
+                        mPending.push_back({WindowEventKind::Char, static_cast<unsigned char>(c), 0, 0});
                 break;
-            WindowEventKind kind;
-            if (down && left)
-                kind = event.button.clicks == 2 ? WindowEventKind::LeftDoubleClick : WindowEventKind::LeftDown;
-            else if (down)
-                kind = event.button.clicks == 2 ? WindowEventKind::RightDoubleClick : WindowEventKind::RightDown;
-            else
-                kind = left ? WindowEventKind::LeftUp : WindowEventKind::RightUp;
-            if (left)
-                mLeftHeld = down;
-            mPending.push_back({kind, mLeftHeld ? 1u : 0u, event.button.x, event.button.y});
-            break;
-        }
-        default:
-            break;
+            case SDL_MOUSEMOTION: {
+                // Motion positions are already in frame pixels (the logical size maps them).
+                mLeftHeld = (event.motion.state & SDL_BUTTON_LMASK) != 0;
+                mPending.push_back({WindowEventKind::MouseMove, mLeftHeld ? 1u : 0u, event.motion.x, event.motion.y});
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                bool left = event.button.button == SDL_BUTTON_LEFT;
+                if (!left && event.button.button != SDL_BUTTON_RIGHT)
+                    break;
+                WindowEventKind kind;
+                if (down && left)
+                    kind = event.button.clicks == 2 ? WindowEventKind::LeftDoubleClick : WindowEventKind::LeftDown;
+                else if (down)
+                    kind = event.button.clicks == 2 ? WindowEventKind::RightDoubleClick : WindowEventKind::RightDown;
+                else
+                    kind = left ? WindowEventKind::LeftUp : WindowEventKind::RightUp;
+                if (left)
+                    mLeftHeld = down;
+                mPending.push_back({kind, mLeftHeld ? 1u : 0u, event.button.x, event.button.y});
+                break;
+            }
+            default:
+                break;
         }
     }
     if (mPending.empty())
