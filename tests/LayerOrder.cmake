@@ -20,7 +20,10 @@ set(allowed_upward
   # Widgets set the application's cursor, play its sounds and open its links.
   "src/widgets/Widget.cpp -> framework/LumoApp.h"
   "src/widgets/WidgetManager.cpp -> framework/LumoApp.h"
-  "src/widgets/Dialog.cpp -> framework/LumoApp.h")
+  "src/widgets/Dialog.cpp -> framework/LumoApp.h"
+  "src/widgets/Slider.cpp -> framework/LumoApp.h"
+  # The edit box also uses the application's clipboard.
+  "src/widgets/EditWidget.cpp -> framework/LumoApp.h")
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<dir> -P LayerOrder.cmake")
