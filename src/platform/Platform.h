@@ -96,6 +96,15 @@ public:
     virtual std::string GetClipboardText() = 0;
     /// Asks the desktop to open url in the browser; false when that cannot even be started.
     virtual bool OpenURL(const std::string& url) = 0;
+    /// The crash reporter's window: title, a message above, the scrollable report in a fixed-pitch
+    /// font below, and one button; returns when the button is pressed or the window closed (headless:
+    /// recorded, returns at once). False when no window can be shown.
+    virtual bool ShowReportWindow(const std::string& title, const std::string& message, const std::string& report,
+                                  const std::string& button) = 0;
+
+    /// The versions of the libraries and drivers in use, one "Name: value" line each ending in "\r\n"
+    /// (for the crash report).
+    virtual std::string GetLibraryVersions() = 0;
 
     // --- threads (any thread) ---
     enum class ThreadPriority { Normal, AboveNormal };

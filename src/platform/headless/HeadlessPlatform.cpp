@@ -131,6 +131,14 @@ bool HeadlessPlatform::OpenURL(const std::string& url) {
     return mOpenURLResult;
 }
 
+bool HeadlessPlatform::ShowReportWindow(const std::string& title, const std::string& message, const std::string& report,
+                                        const std::string& button) {
+    mReportWindows.push_back({title, message, report, button});
+    return true;
+}
+
+std::string HeadlessPlatform::GetLibraryVersions() { return "Video Driver: headless\r\nAudio Driver: headless\r\n"; }
+
 bool HeadlessPlatform::StartThread(std::function<void()> body) {
     std::lock_guard lock(mThreadMutex);
     mThreads.emplace_back(std::move(body));

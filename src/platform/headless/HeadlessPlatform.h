@@ -23,6 +23,13 @@ public:
         std::string mCaption;
         std::string mText;
     };
+    /// A report window that would have been shown.
+    struct ReportWindow {
+        std::string mTitle;
+        std::string mMessage;
+        std::string mReport;
+        std::string mButton;
+    };
 
     HeadlessPlatform();
     ~HeadlessPlatform() override;
@@ -50,6 +57,7 @@ public:
     /// Makes CreateWindow fail (no display available) while set.
     void SetNoDisplay(bool noDisplay) { mNoDisplay = noDisplay; }
     const std::vector<MessageBox>& GetMessageBoxes() const { return mMessageBoxes; }
+    const std::vector<ReportWindow>& GetReportWindows() const { return mReportWindows; }
     /// URLs handed to OpenURL, in order; SetOpenURLResult chooses what OpenURL reports.
     const std::vector<std::string>& GetOpenedURLs() const { return mOpenedURLs; }
     void SetOpenURLResult(bool result) { mOpenURLResult = result; }
@@ -96,6 +104,9 @@ public:
     bool SetClipboardText(const std::string& text) override;
     std::string GetClipboardText() override;
     bool OpenURL(const std::string& url) override;
+    bool ShowReportWindow(const std::string& title, const std::string& message, const std::string& report,
+                          const std::string& button) override;
+    std::string GetLibraryVersions() override;
     bool StartThread(std::function<void()> body) override;
     void SetCurrentThreadPriority(ThreadPriority priority) override;
     void DebugOutput(const std::string& text) override;
@@ -113,6 +124,7 @@ private:
     bool mDisplayLost = false;
     bool mNoDisplay = false;
     std::vector<MessageBox> mMessageBoxes;
+    std::vector<ReportWindow> mReportWindows;
     std::vector<std::string> mOpenedURLs;
     bool mOpenURLResult = true;
     int mCursorX = 0;

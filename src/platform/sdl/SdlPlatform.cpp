@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "platform/CrashSignals.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -438,7 +440,9 @@ void SdlPlatform::ShowMessageBox(const std::string& caption, const std::string& 
 }
 
 bool SdlPlatform::SetClipboardText(const std::string& text) {
-    return mVideoReady && SDL_SetClipboardText(Latin1ToUtf8(text).c_str()) == 0;
+    // The clipboard belongs to the video subsystem, which a program without a window (the crash
+    // reporter) has not started yet.
+    return InitVideo() && SDL_SetClipboardText(Latin1ToUtf8(text).c_str()) == 0;
 }
 
 std::string SdlPlatform::GetClipboardText() {
@@ -473,7 +477,10 @@ bool SdlPlatform::OpenURL(const std::string& url) {
 
 bool SdlPlatform::StartThread(std::function<void()> body) {
     try {
-        std::thread(std::move(body)).detach();
+        std::thread([body = std::move(body)] {
+            PrepareCrashStackForThisThread();
+            body();
+        }).detach();
     } catch (const std::system_error&) {
         return false;
     }
@@ -482,6 +489,16 @@ bool SdlPlatform::StartThread(std::function<void()> body) {
 
 // The scheduler gives a normal user no higher priority; lowering the others is not worth it.
 void SdlPlatform::SetCurrentThreadPriority(ThreadPriority priority) { (void)priority; }
+
+std::string SdlPlatform::GetLibraryVersions() {
+    SDL_version version{};
+    SDL_GetVersion(&version);
+    const char* video = SDL_GetCurrentVideoDriver();
+    const char* audio = SDL_GetCurrentAudioDriver();
+    return "SDL Ver: " + std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+           std::to_string(version.patch) + "\r\nVideo Driver: " + (video ? video : "none") +
+           "\r\nAudio Driver: " + (audio ? audio : "none") + "\r\n";
+}
 
 void SdlPlatform::DebugOutput(const std::string& text) {
     if (mShowStatistics)

@@ -45,6 +45,9 @@ public:
     bool SetClipboardText(const std::string& text) override;
     std::string GetClipboardText() override;
     bool OpenURL(const std::string& url) override;
+    bool ShowReportWindow(const std::string& title, const std::string& message, const std::string& report,
+                          const std::string& button) override;
+    std::string GetLibraryVersions() override;
     bool StartThread(std::function<void()> body) override;
     void SetCurrentThreadPriority(ThreadPriority priority) override;
     void DebugOutput(const std::string& text) override;
