@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The mintory program: makes the game's application, runs it until it ends, and returns its exit code
 // (1 when the window or the display could not be made). The application's destructor saves a game in
-// progress.
+// progress. Started with the crash handler's flag, it is instead the reporter of a crash that just
+// happened.
+#include <cstring>
 #include <memory>
 
+#include "framework/CrashHandler.h"
+#include "framework/CrashReporter.h"
 #include "game/WinMintoryApp.h"
+#include "platform/Files.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], Lumo::CrashHandler::kReporterFlag) == 0) {
+        std::unique_ptr<Lumo::Platform> platform = Lumo::CreatePlatform();
+        return Lumo::CrashReporter::Run(argv[2], *platform);
+    }
+    Lumo::CrashHandler crashHandler(Lumo::ProgramFolder() + "/" + Lumo::CrashHandler::kReportFileName);
     auto app = std::make_unique<Lumo::WinMintoryApp>();
     app->Init();
     app->Start();

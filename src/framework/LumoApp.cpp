@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include "base/Rand.h"
+#include "framework/CrashHandler.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "platform/AudioDevice.h"
+#include "platform/CrashSignals.h"
 #include "platform/Files.h"
 #include "sound/DSoundManager.h"
 #include "sound/MusicInterface.h"
@@ -38,6 +40,7 @@ LumoApp::LumoApp(std::unique_ptr<Platform> platform) : mPlatform(std::move(platf
         mSaturationTable[i] = uint8_t(std::min(i, 255));
     mProductVersion = GetProductVersion(ProgramFolder());
     mPrimaryThreadId = std::this_thread::get_id();
+    mPrimaryThreadNumber = CurrentThreadNumber();
     uint32_t now = mPlatform->TickCount();
     mTimeLoaded = now;
     mLastDrawTime = now;
@@ -86,6 +89,7 @@ void LumoApp::Init() {
     mMusicInterface = new MusicInterface(mAudioDevice.get());
     SetMusicVolume(mMusicVolume);
     mInitialized = true;
+    CrashHandler::Refresh(*this);
 }
 
 void LumoApp::Start() {
@@ -204,6 +208,11 @@ void LumoApp::UpdateFrames() {
         if (mWidgetManager)
             mWidgetManager->UpdateFrame();
     }
+    // Once a second the crash handler gets a fresh copy of what a crash report and a rescue need.
+    if (++mUpdatesSinceCrashRefresh >= kUpdatesPerCrashRefresh) {
+        mUpdatesSinceCrashRefresh = 0;
+        CrashHandler::Refresh(*this);
+    }
 }
 
 bool LumoApp::DrawDirtyStuff() {
@@ -303,7 +312,22 @@ void LumoApp::SEHOccured() {
     mPlatform->HideWindow();
 }
 
-std::string LumoApp::GetGameSEHInfo() { return {}; }
+std::string LumoApp::GetGameSEHInfo() {
+    const int seconds = Elapsed(mPlatform->TickCount(), mTimeLoaded) / 1000;
+    char lines[512];
+    std::snprintf(lines, sizeof lines,
+                  "Product: %s\r\nVersion: %s\r\nTime Loaded: %02d:%02d:%02d\r\nFullscreen: %s\r\n"
+                  "Primary ThreadId: %X\r\n",
+                  mProdName.substr(0, 100).c_str(), mProductVersion.substr(0, 100).c_str(), seconds / 3600,
+                  seconds / 60 % 60, seconds % 60, mWindowed ? "No" : "Yes", mPrimaryThreadNumber);
+    return lines;
+}
+
+bool LumoApp::GetCrashRescue(std::string& fileName, std::vector<uint8_t>& bytes) {
+    (void)fileName;
+    (void)bytes;
+    return false;
+}
 
 void LumoApp::PlaySample(int id, double pan) {
     if (!mSoundManager || id < 0)

@@ -43,7 +43,8 @@ public:
     WidgetManager* mWidgetManager = nullptr;
     std::map<int, Dialog*> mDialogMap;
     std::thread::id mPrimaryThreadId;
-    bool mExceptionOccurred = false; ///< while set, queued input and timer messages are ignored
+    uint32_t mPrimaryThreadNumber = 0; ///< the kernel's number for the primary thread (crash reports)
+    bool mExceptionOccurred = false;   ///< while set, queued input and timer messages are ignored
     bool mShutdown = false;
     int mWidth = 640;
     int mHeight = 480;
@@ -140,7 +141,11 @@ public:
     /// Records that a check was asked for now (saved at the next WriteToRegistry).
     void UpdateCheckQueried();
     virtual void SEHOccured();
+    /// Product, version, time since construction, screen mode and primary thread, one line each.
     virtual std::string GetGameSEHInfo();
+    /// What to write if the program crashes now: a file name (relative to the working folder) and
+    /// its bytes (an up-to-date saved game). False when there is nothing to rescue.
+    virtual bool GetCrashRescue(std::string& fileName, std::vector<uint8_t>& bytes);
     virtual void Shutdown();
     virtual void Start();
     virtual void Init();
@@ -211,6 +216,8 @@ protected:
 
     std::unique_ptr<Platform> mPlatform;
     uint32_t mLastTimerQueueTime = 0; ///< when the 10 ms window timer last fired
+    static constexpr int kUpdatesPerCrashRefresh = 100;
+    int mUpdatesSinceCrashRefresh = 0;
 };
 
 /// The one application object, set by LumoApp::Init (the crash reporter reaches it through this).

@@ -55,6 +55,15 @@ WinMintoryApp::~WinMintoryApp() {
     mSideButtons.clear();
 }
 
+bool WinMintoryApp::GetCrashRescue(std::string& fileName, std::vector<uint8_t>& bytes) {
+    if (mBoard == nullptr || !mBoard->IsGameInProgress()) {
+        return false;
+    }
+    fileName = Board::kSaveFileName;
+    bytes = mBoard->SaveToBytes();
+    return true;
+}
+
 int WinMintoryApp::SoundId(const std::string& name) {
     for (int i = 0; i < kNumSounds; ++i) {
         if (name == kSoundNames[i]) {

@@ -115,6 +115,8 @@ public:
     bool OpenURL(const std::string& url, bool shutdownWhenOpened = false) override;
     void WriteToRegistry() override;
     void ReadFromRegistry() override;
+    /// The game in progress, as the saved game it would leave at exit.
+    bool GetCrashRescue(std::string& fileName, std::vector<uint8_t>& bytes) override;
     Dialog* NewDialog(int id, bool modal, const std::string& header, const std::string& lines,
                       const std::string& footer, int buttonMode) override;
     bool KillDialog(int id) override;

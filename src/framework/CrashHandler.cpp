@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#include "framework/CrashHandler.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "framework/CrashReport.h"
+#include "framework/LumoApp.h"
+#include "platform/CrashSignals.h"
+
+namespace Lumo {
+
+CrashHandler::CrashHandler(const std::string& reportPath) {
+    mInstalled = InstallCrashSignals(&CrashReport::Write, reportPath, {"mintory-crash-reporter", kReporterFlag});
+}
+
+CrashHandler::~CrashHandler() {
+    if (mInstalled)
+        RemoveCrashSignals();
+}
+
+void CrashHandler::Refresh(LumoApp& app) {
+    if (!CrashSignalsInstalled())
+        return;
+    SetCrashNotes(app.GetPlatform()->GetLibraryVersions(), app.GetGameSEHInfo());
+    std::string fileName;
+    std::vector<uint8_t> bytes;
+    if (!app.GetCrashRescue(fileName, bytes)) {
+        SetCrashRescueFile({}, {});
+        return;
+    }
+    // The handler cannot ask where the working folder is: it gets the full path.
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(fileName, error);
+    SetCrashRescueFile(error ? std::string() : path.string(), bytes);
+}
+
+} // namespace Lumo
