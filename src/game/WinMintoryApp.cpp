@@ -5,8 +5,12 @@
 
 #include "fonts/ImageFont.h"
 #include "game/Board.h"
+#include "game/GameSelector.h"
+#include "game/HelpWidget.h"
 #include "game/MrMoney.h"
 #include "game/Points.h"
+#include "game/TitleScreen.h"
+#include "platform/Files.h"
 #include "sound/MusicInterface.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/DialogButton.h"
@@ -39,6 +43,17 @@ WinMintoryApp::~WinMintoryApp() {
     }
     delete mBoard;
     mBoard = nullptr;
+    // The screens, each with the children it lists.
+    Widget* screens[] = {mTitleScreen, mGameSelector, mHelpWidget};
+    for (Widget* screen : screens) {
+        if (screen != nullptr && mWidgetManager != nullptr && mWidgetManager->HasWidget(screen)) {
+            mWidgetManager->RemoveWidget(screen);
+        }
+        delete screen;
+    }
+    mTitleScreen = nullptr;
+    mGameSelector = nullptr;
+    mHelpWidget = nullptr;
     // Widgets the board handed over (its texts and button) may draw with our fonts: they go first.
     DeleteSafeDeleteList();
     FreeResources();
@@ -176,6 +191,7 @@ bool WinMintoryApp::IsDialogOpen() { return GetDialogCount() > 0; }
 
 void WinMintoryApp::StartGame() {
     KillDialog(DIALOG_RECORD_SCORE);
+    HideHelp();
     if (mMusicInterface != nullptr) {
         for (int song = 0; song < kNumSongs; ++song) {
             mMusicInterface->FadeOut(song, true, 0.005);
@@ -188,19 +204,21 @@ void WinMintoryApp::StartGame() {
             }
         }
     }
+    if (mGameSelector != nullptr) {
+        mGameSelector->Close();
+    }
     RemoveBoard();
     mBoard = new Board(this);
     mBoard->Resize(0, 0, mWidth, mHeight);
     if (mWidgetManager != nullptr) {
         mWidgetManager->AddWidget(mBoard);
         mWidgetManager->BringToFront(mBoard);
+        // A selector sliding away stays visible over the new board until it is gone.
+        if (mGameSelector != nullptr && mGameSelector->IsClosing()) {
+            mWidgetManager->BringToFront(mGameSelector);
+        }
         // The board covers the window: the side buttons and the host live over its left bar.
-        for (ButtonWidget* button : mSideButtons) {
-            mWidgetManager->BringToFront(button);
-        }
-        if (mMrMoney != nullptr) {
-            mWidgetManager->BringToFront(mMrMoney);
-        }
+        RaiseSideButtonsAndHost();
         mWidgetManager->SetFocus(mBoard);
     }
 }
@@ -216,6 +234,20 @@ void WinMintoryApp::RemoveBoard() {
         delete mBoard;
     }
     mBoard = nullptr;
+}
+
+bool WinMintoryApp::SoundsNeedUnpacking() const {
+    // Compressed sounds are the ones without a plain wave or Sun audio file.
+    for (const char* name : kSoundNames) {
+        const std::string base = std::string("sounds\\") + name;
+        if (FileExists(NativePath(base + ".wav")) || FileExists(NativePath(base + ".au"))) {
+            continue;
+        }
+        if (!FileExists(NativePath(std::string("sounds\\cached_") + name + ".wav"))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 uint32_t WinMintoryApp::NowMs() const {

@@ -13,10 +13,13 @@ class Board;
 class ButtonListener;
 class ButtonWidget;
 class Dialog;
+class GameSelector;
+class HelpWidget;
 class Image;
 class ImageFont;
 class MemoryImage;
 class MrMoney;
+class TitleScreen;
 class Widget;
 
 /// The game's application object. It holds the game type and skill, the flags that live for one run
@@ -67,6 +70,17 @@ public:
     /// Removes the board and starts a new one for mGameType and mSkillLevel.
     virtual void StartGame();
     virtual void RemoveBoard();
+    /// The selector's start: the help page first when it is due for this game type, else the game.
+    virtual void StartChosenGame();
+    /// The help page of the current game type, over the board (paused) when one exists.
+    virtual void ShowHelp();
+    virtual void HideHelp();
+    /// The selector has slid away: it leaves the screen and is deleted.
+    void RemoveGameSelector();
+    /// The side buttons and the host stay over every screen.
+    void RaiseSideButtonsAndHost();
+    /// Whether some compressed sound has no decoded cache file yet (the first run on this computer).
+    bool SoundsNeedUnpacking() const;
 
     /// Milliseconds of the platform clock (a steady clock without a platform).
     uint32_t NowMs() const;
@@ -122,13 +136,13 @@ public:
     bool KillDialog(int id) override;
     void ModalOpen() override;
     void ModalClose() override;
-    /// Loading is over: the side buttons, the host, a game of the stored mode and skill, and the
-    /// question whether to continue a saved game.
+    /// The title screen's play link: the side buttons, the host, the game selector, and the question
+    /// whether to continue a saved game.
     virtual void TitleScreenIsFinished();
 
     /// Loads image index into mImages; on failure shows the fatal message and returns false.
     bool LoadImageByIndex(int index);
-    /// Where a new game is chosen; until the selector exists it starts one of the stored mode and skill.
+    /// The game selector, sliding in over the board when one exists.
     void ShowGameSelector();
     void AskContinueGame();
     void ConfirmNewGame();
@@ -176,7 +190,12 @@ public:
     ImageFont* mLevelFont = nullptr;
     ImageFont* mFloatFont = nullptr;
 
+    TitleScreen* mTitleScreen = nullptr;
+    GameSelector* mGameSelector = nullptr;
+    HelpWidget* mHelpWidget = nullptr;
     MrMoney* mMrMoney = nullptr;
+    bool mSelectorWelcomed = false;          ///< the selector's welcome was said in this run
+    std::array<bool, 3> mHelpShownForType{}; ///< the help page was shown before a game, in this run
     std::vector<ButtonWidget*> mSideButtons;
     std::vector<Image*> mSideButtonImages;
 

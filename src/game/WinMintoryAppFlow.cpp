@@ -3,9 +3,14 @@
 // their answers, starting and ending games.
 #include "game/WinMintoryApp.h"
 
+#include <algorithm>
+
 #include "fonts/ImageFont.h"
 #include "game/Board.h"
+#include "game/GameSelector.h"
+#include "game/HelpWidget.h"
 #include "game/MrMoney.h"
+#include "game/TitleScreen.h"
 #include "graphics/DDImage.h"
 #include "platform/SettingsStore.h"
 #include "sound/MusicInterface.h"
@@ -29,6 +34,10 @@ struct TypeSongs {
 constexpr TypeSongs kTypeSongs[3] = {{{3, 4, 5}, {26, 40, 41}}, {{6, 7, 8}, {44, 63, 64}}, {{0, 1, 2}, {0, 23, 24}}};
 
 int ClampType(int gameType) { return gameType < 0 ? 0 : gameType > 2 ? 2 : gameType; }
+
+constexpr int kTitleSong = 11;
+constexpr int kSelectorSong = 12;
+constexpr int kSelectorSongOrder = 89;
 
 } // namespace
 
@@ -82,16 +91,18 @@ void WinMintoryApp::WriteToRegistry() {
 
 void WinMintoryApp::LoadingThreadCompleted() {
     LumoApp::LoadingThreadCompleted();
-    if (mLoadingFailed) {
+    if (mLoadingFailed)
         Shutdown();
-        return;
-    }
-    TitleScreenIsFinished();
 }
 
 void WinMintoryApp::TitleScreenIsFinished() {
     if (mWidgetManager == nullptr || mShutdown)
         return;
+    if (mTitleScreen != nullptr) {
+        mWidgetManager->RemoveWidget(mTitleScreen);
+        SafeDeleteWidget(mTitleScreen);
+        mTitleScreen = nullptr;
+    }
     AddSideButton(SIDE_NEW_GAME, Rect(30, 126, 108, 29), Rect(0, 0, 108, 29), Rect(0, 87, 108, 29));
     AddSideButton(SIDE_OPTIONS, Rect(31, 189, 108, 29), Rect(0, 29, 108, 29), Rect(0, 116, 108, 29));
     AddSideButton(SIDE_QUIT, Rect(30, 444, 108, 29), Rect(0, 58, 108, 29), Rect(0, 145, 108, 29));
@@ -124,8 +135,93 @@ void WinMintoryApp::AddSideButton(int id, const Rect& rect, const Rect& overRect
 
 void WinMintoryApp::ShowGameSelector() {
     KillDialog(DIALOG_RECORD_SCORE);
+    if (mMusicInterface != nullptr)
+        for (int song = 0; song < kNumSongs; ++song)
+            if (song != kTitleSong)
+                mMusicInterface->FadeOut(song, true, 0.01);
+    if (mGameSelector != nullptr) {
+        mWidgetManager->RemoveWidget(mGameSelector);
+        SafeDeleteWidget(mGameSelector);
+        mGameSelector = nullptr;
+    }
     SetHostTarget(0, 290);
+    mGameSelector = new GameSelector(this);
+    mGameSelector->Resize(0, 0, mWidth, mHeight);
+    mWidgetManager->AddWidget(mGameSelector);
+    mWidgetManager->BringToFront(mGameSelector);
+    if (mBoard != nullptr) {
+        mBoard->Freeze();
+        mWidgetManager->BringToFront(mBoard);
+        // The selector slides in over the frozen board and removes it once it is open.
+        mGameSelector->Open();
+        mWidgetManager->BringToFront(mGameSelector);
+    }
+    RaiseSideButtonsAndHost();
+    if (mMusicInterface != nullptr && !mMusicInterface->IsPlaying(kTitleSong))
+        mMusicInterface->FadeIn(kSelectorSong, kSelectorSongOrder, 0.005);
+}
+
+void WinMintoryApp::RemoveGameSelector() {
+    if (mGameSelector == nullptr)
+        return;
+    if (mWidgetManager != nullptr && mWidgetManager->HasWidget(mGameSelector))
+        mWidgetManager->RemoveWidget(mGameSelector);
+    SafeDeleteWidget(mGameSelector);
+    mGameSelector = nullptr;
+}
+
+void WinMintoryApp::RaiseSideButtonsAndHost() {
+    if (mWidgetManager == nullptr)
+        return;
+    for (ButtonWidget* button : mSideButtons)
+        mWidgetManager->BringToFront(button);
+    if (mMrMoney != nullptr)
+        mWidgetManager->BringToFront(mMrMoney);
+    // Open dialogs stay over everything.
+    for (const auto& [id, dialog] : mDialogMap)
+        if (dialog != nullptr && mWidgetManager->HasWidget(dialog))
+            mWidgetManager->BringToFront(dialog);
+}
+
+void WinMintoryApp::StartChosenGame() {
+    const size_t type = size_t(std::clamp(mGameType, 0, 2));
+    if (!mDontShowHelp[type] && !mHelpShownForType[type]) {
+        mHelpShownForGame = true;
+        ShowHelp();
+        mHelpShownForType[type] = true;
+        return;
+    }
+    mHelpShownForGame = false;
     StartGame();
+}
+
+void WinMintoryApp::ShowHelp() {
+    KillDialog(DIALOG_OPTIONS);
+    if (mHelpWidget == nullptr) {
+        if (mGameSelector != nullptr)
+            mGameSelector->Close();
+        mHelpWidget = new HelpWidget(this);
+        mHelpWidget->Resize(0, 0, mWidth, mHeight);
+        mWidgetManager->AddWidget(mHelpWidget);
+    }
+    if (mBoard == nullptr)
+        mWidgetManager->BringToFront(mHelpWidget);
+    else
+        mWidgetManager->PutInfront(mHelpWidget, mBoard);
+    RaiseSideButtonsAndHost();
+    if (mBoard != nullptr)
+        mBoard->Pause(true);
+}
+
+void WinMintoryApp::HideHelp() {
+    if (mHelpWidget == nullptr)
+        return;
+    if (mWidgetManager != nullptr && mWidgetManager->HasWidget(mHelpWidget))
+        mWidgetManager->RemoveWidget(mHelpWidget);
+    SafeDeleteWidget(mHelpWidget);
+    mHelpWidget = nullptr;
+    if (mBoard != nullptr)
+        mBoard->Pause(false);
 }
 
 void WinMintoryApp::AskContinueGame() {
@@ -137,6 +233,10 @@ void WinMintoryApp::AskContinueGame() {
 }
 
 void WinMintoryApp::ConfirmNewGame() {
+    if (mBoard == nullptr && mGameSelector != nullptr && !mGameSelector->IsClosing()) {
+        mGameSelector->Start();
+        return;
+    }
     if (mBoard == nullptr || mBoard->mState == Board::STATE_GAME_OVER ||
         mBoard->mState == Board::STATE_GAME_OVER_SUMMARY) {
         ShowGameSelector();

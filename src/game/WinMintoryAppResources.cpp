@@ -7,12 +7,14 @@
 #include <memory>
 
 #include "fonts/ImageFont.h"
+#include "game/TitleScreen.h"
 #include "graphics/DDImage.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "platform/Files.h"
 #include "sound/MusicInterface.h"
 #include "sound/SoundManager.h"
+#include "widgets/WidgetManager.h"
 
 namespace Lumo {
 
@@ -186,6 +188,9 @@ void WinMintoryApp::Init() {
     }
     MakeBrightCoins();
     CreateFonts();
+    mTitleScreen = new TitleScreen(this);
+    mTitleScreen->Resize(0, 0, mWidth, mHeight);
+    mWidgetManager->AddWidget(mTitleScreen);
     for (int song = 0; song < kNumSongs; ++song)
         mMusicInterface->LoadMusic(song, NativePath(kMusicFile));
     mMusicInterface->PlayMusic(11, 87);

@@ -50,6 +50,7 @@ protected:
         sFolder = new GameFolder();
         sRun = new GameRun();
         ASSERT_TRUE(sRun->Start());
+        ASSERT_TRUE(sRun->ToBoard());
         sRun->Run(4000); // the first coins drop in from above the playfield
     }
     static void TearDownTestSuite() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The whole program headless: loading, a game played through window messages, the level summary,
-// quitting with a game in progress, continuing it at the next start, and a game played to its end.
+// The whole program headless: loading, the title screen, the selector and the help page, a game
+// played through window messages, the level summary, quitting with a game in progress, continuing it
+// at the next start, and a game played to its end.
 // Screenshots go to the build folder (end_to_end_*.png).
 #include <gtest/gtest.h>
 
@@ -37,7 +38,9 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         EXPECT_EQ(run.mPlatform->GetWindowTitle(), "Mintory Deluxe " + app.mProductVersion);
         EXPECT_TRUE(run.mPlatform->GetMessageBoxes().empty());
         EXPECT_EQ(app.mCompletedLoadingThreadTasks, WinMintoryApp::kLoadingTasks);
-        ASSERT_NE(app.mBoard, nullptr);
+        EXPECT_NE(app.mTitleScreen, nullptr);
+        EXPECT_EQ(app.mBoard, nullptr); // no game before the player chose one
+        ASSERT_TRUE(run.ToBoard(Board::ACTION, 1));
         EXPECT_EQ(app.mBoard->GameType(), 0);
         EXPECT_EQ(app.mSideButtons.size(), 3u);
         ASSERT_NE(app.mMrMoney, nullptr);
@@ -86,6 +89,7 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         GameRun run;
         ASSERT_TRUE(run.Start());
         WinMintoryApp& app = *run.mApp;
+        ASSERT_TRUE(run.ClickPlayLink());
         Dialog* ask = app.GetDialog(WinMintoryApp::DIALOG_CONTINUE);
         ASSERT_NE(ask, nullptr);
         EXPECT_EQ(ask->mDialogHeader, "Continue?");
@@ -97,12 +101,13 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         EXPECT_EQ(app.mBoard->mLevel, savedLevel);
         EXPECT_FALSE(Board::SavedGameExists()); // continued once, gone
 
-        // A new Puzzle game through the New Game side button, played until no move is left.
-        app.mGameType = Board::PUZZLE;
+        // A new Puzzle game through the New Game side button and the selector, played until no
+        // move is left.
         run.Click(30 + 54, 126 + 14);
         Dialog* newGame = app.GetDialog(WinMintoryApp::DIALOG_NEW_GAME);
         ASSERT_NE(newGame, nullptr);
         run.ClickWidget(newGame->mYesButton);
+        ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
         run.Run(100);
         ASSERT_NE(app.mBoard, nullptr);
         EXPECT_EQ(app.mBoard->GameType(), Board::PUZZLE);

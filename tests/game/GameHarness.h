@@ -13,8 +13,14 @@
 #include <png.h>
 
 #include "game/Board.h"
+#include "game/GameSelector.h"
+#include "game/HelpWidget.h"
+#include "game/LockableButton.h"
+#include "game/StartButton.h"
+#include "game/TitleScreen.h"
 #include "game/WinMintoryApp.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo::test {
@@ -108,6 +114,59 @@ public:
     }
     /// Clicks the centre of a widget.
     void ClickWidget(Widget* widget) { Click(widget->mX + widget->mWidth / 2, widget->mY + widget->mHeight / 2); }
+
+    /// Passes until cond holds or maxMs of virtual time went by; whether it holds.
+    template <class Cond>
+    bool RunUntil(Cond cond, uint32_t maxMs) {
+        const uint32_t end = mPlatform->TickCount() + maxMs;
+        while (!mApp->mShutdown && !cond() && int32_t(mPlatform->TickCount() - end) < 0)
+            Pass();
+        return cond();
+    }
+
+    /// From the title screen: waits for the play link and clicks it; true once the selector shows.
+    bool ClickPlayLink() {
+        TitleScreen* title = mApp->mTitleScreen;
+        if (title == nullptr || !RunUntil([&] { return title->mReady; }, 5000))
+            return false;
+        ClickWidget(title->mPlayLink.get());
+        return mApp->mGameSelector != nullptr;
+    }
+
+    /// On the selector: clicks the game type and the skill (when not chosen already), then the start
+    /// button; true once the selector let go (help page or board).
+    bool ChooseGame(int gameType, int skill) {
+        GameSelector* selector = mApp->mGameSelector;
+        if (selector == nullptr || !RunUntil([&] { return !selector->mOpening; }, 3000))
+            return false;
+        if (selector->mGameType != gameType)
+            ClickWidget(selector->mTypeButtons[size_t(gameType)].get());
+        if (selector->mSkill != skill)
+            ClickWidget(selector->mSkillButtons[size_t(skill - 1)].get());
+        ClickWidget(selector->mStartButton.get());
+        return mApp->mHelpWidget != nullptr || mApp->mBoard != nullptr;
+    }
+
+    /// On the help page: clicks its start link; true when a board exists afterwards.
+    bool ClickHelpStart() {
+        HelpWidget* help = mApp->mHelpWidget;
+        if (help == nullptr)
+            return false;
+        ClickWidget(help->mStartLink.get());
+        return mApp->mBoard != nullptr;
+    }
+
+    /// From program start to a board of that mode and skill, as a player gets there: the title's
+    /// play link, the selector, and the help page when it shows.
+    bool ToBoard(int gameType = 0, int skill = 1) {
+        if (mApp->mTitleScreen != nullptr && !ClickPlayLink())
+            return false;
+        if (!ChooseGame(gameType, skill))
+            return false;
+        if (mApp->mHelpWidget != nullptr && !ClickHelpStart())
+            return false;
+        return mApp->mBoard != nullptr;
+    }
 
     /// Clicks the biggest collectable group of the board; false when there is none.
     bool ClickBiggestGroup() {

@@ -118,6 +118,7 @@ protected:
         mFolder = std::make_unique<GameFolder>();
         mRun = std::make_unique<GameRun>();
         ASSERT_TRUE(mRun->Start());
+        ASSERT_TRUE(mRun->ToBoard());
     }
     void TearDown() override {
         mRun.reset();
@@ -205,11 +206,16 @@ TEST_F(GameFlow, QuitMentionsTheSavedGameOnlyWithAGameInProgress) {
     app.RemoveBoard();
     app.ConfirmQuit();
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_QUIT)->mDialogLines, "Are you sure you want to\nquit the game?");
-    // Without a board New Game starts one at once.
+    // Without a board New Game asks nothing: it shows the selector at once, and on the selector it
+    // starts the chosen game as the start button does (Action's help page was shown already).
     app.KillDialog(WinMintoryApp::DIALOG_QUIT);
     app.ConfirmNewGame();
-    EXPECT_NE(app.mBoard, nullptr);
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_NEW_GAME), nullptr);
+    ASSERT_NE(app.mGameSelector, nullptr);
+    EXPECT_EQ(app.mBoard, nullptr);
+    app.ConfirmNewGame();
+    EXPECT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.mHelpWidget, nullptr);
 }
 
 TEST_F(GameFlow, EachGameStatePlaysItsSong) {

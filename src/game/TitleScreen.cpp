@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: MIT
+#include "game/TitleScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "fonts/ImageFont.h"
+#include "framework/LumoApp.h"
+#include "game/WinMintoryApp.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "graphics/MemoryImage.h"
+#include "widgets/HyperlinkWidget.h"
+#include "widgets/WidgetManager.h"
+
+namespace Lumo {
+
+namespace {
+
+enum ImageId {
+    IMAGE_TITLEBACK = 4,
+    IMAGE_BARANDLOGO = 5,
+    IMAGE_GOLDBAR = 6,
+    IMAGE_MRMONEYBAGS = 7,
+    IMAGE_TITLECIGARTIP = 8,
+    IMAGE_TITLEEYEGLOW = 9,
+    IMAGE_MINTORYLOGO = 10,
+    IMAGE_VADOZED = 11,
+    IMAGE_DOLLARSTRIP = 12
+};
+
+constexpr const char* kPlayText = "CLICK HERE TO PLAY!";
+constexpr const char* kUnpackingText = "Please wait, unpacking sounds...";
+const Color kLinkColor(32, 255, 32);
+
+int HeightOf(Image* image) { return image != nullptr ? image->GetHeight() : 0; }
+int WidthOf(Image* image) { return image != nullptr ? image->GetWidth() : 0; }
+
+/// A glow phase as an alpha: bright at both ends of its cycle, dark in the middle.
+int GlowAlpha(double phase) { return static_cast<int>(std::fabs(phase - 0.5) * 2 * 255); }
+
+void AdvancePhase(double& phase, double step) {
+    phase += step;
+    if (phase > 1.0)
+        phase -= 1.0;
+}
+
+/// One slide-in step: the angle grows until the quarter turn, then the offset rests at 0.
+void Slide(double& angle, int& offset, double step, int height, bool fromBelow) {
+    if (angle >= TitleScreen::kSlideEndAngle)
+        return;
+    angle += step;
+    offset = TitleScreen::SlideOffset(angle, height, fromBelow);
+}
+
+} // namespace
+
+TitleScreen::TitleScreen(WinMintoryApp* app) : mApp(app) {
+    mLogoOffset = -HeightOf(mApp->GetGameImage(IMAGE_MINTORYLOGO));
+    mHostOffset = HeightOf(mApp->GetGameImage(IMAGE_MRMONEYBAGS));
+    mBarOffset = HeightOf(mApp->GetGameImage(IMAGE_BARANDLOGO));
+    mShowUnpacking = mApp->SoundsNeedUnpacking();
+
+    mPlayLink = std::make_unique<HyperlinkWidget>(LINK_PLAY, this);
+    mPlayLink->SetFont(mApp->mMainFontOutlineUnderlined);
+    mPlayLink->mLabel = kPlayText;
+    mPlayLink->mColor = kLinkColor;
+    mPlayLink->SetVisible(false);
+
+    // The flash starts from the logo's own pixels, kept as HSL words.
+    auto* logo = dynamic_cast<MemoryImage*>(mApp->GetGameImage(IMAGE_VADOZED));
+    if (logo != nullptr && logo->GetPixels() != nullptr) {
+        const int count = logo->GetWidth() * logo->GetHeight();
+        mFlashHSL.resize(size_t(count));
+        LumoApp::RGBToHSL(logo->GetPixels(), mFlashHSL.data(), count);
+        mFlashImage = std::make_unique<MemoryImage>(nullptr);
+        mFlashImage->Create(logo->GetWidth(), logo->GetHeight());
+    }
+}
+
+TitleScreen::~TitleScreen() = default;
+
+int TitleScreen::GoldBarWidth(double progress) { return static_cast<int>(318 * progress + 25); }
+
+int TitleScreen::SlideOffset(double angle, int height, bool fromBelow) {
+    if (angle >= kSlideEndAngle)
+        return 0;
+    const double s = std::sin(angle);
+    return fromBelow ? static_cast<int>((1 - s) * height) : static_cast<int>((s - 1) * height);
+}
+
+void TitleScreen::AddedToManager(WidgetManager* manager) {
+    Widget::AddedToManager(manager);
+    manager->AddWidget(mPlayLink.get());
+}
+
+void TitleScreen::RemovedFromManager(WidgetManager* manager) {
+    Widget::RemovedFromManager(manager);
+    manager->RemoveWidget(mPlayLink.get());
+}
+
+void TitleScreen::ButtonDepress(int id) {
+    if (id == LINK_PLAY)
+        mApp->TitleScreenIsFinished();
+}
+
+void TitleScreen::Update() {
+    Widget::Update();
+    const int n = mUpdateCnt;
+    if (n % 8 == 0) {
+        AdvancePhase(mGlowPhase1, 0.05);
+        AdvancePhase(mGlowPhase2, 0.06);
+        mScroll = mScroll == 0 ? 64 : mScroll - 1;
+        if (n >= 180) {
+            if (!mFlashBegun || mFlashLevel > 0)
+                mFlashRebuild = true;
+            mFlashBegun = true;
+            mFlashLevel = std::max(mFlashLevel - 16, 0);
+        }
+        MarkDirty();
+    }
+    UpdateSlides();
+
+    const int w = mPlayLink->mFont != nullptr ? mPlayLink->mFont->StringWidth(kPlayText) : 0;
+    mPlayLink->Resize(308 - (w + 8) / 2, 438, w + 8, 26);
+
+    if (n % 4 == 0 && !mReady)
+        UpdateProgress();
+}
+
+void TitleScreen::UpdateSlides() {
+    const int n = mUpdateCnt;
+    const int logoOffset = mLogoOffset;
+    const int hostOffset = mHostOffset;
+    const int barOffset = mBarOffset;
+    if (n > 24)
+        Slide(mLogoAngle, mLogoOffset, 0.016, HeightOf(mApp->GetGameImage(IMAGE_MINTORYLOGO)), false);
+    Slide(mHostAngle, mHostOffset, 0.02, HeightOf(mApp->GetGameImage(IMAGE_MRMONEYBAGS)), true);
+    if (n > 49)
+        Slide(mBarAngle, mBarOffset, 0.025, HeightOf(mApp->GetGameImage(IMAGE_BARANDLOGO)), true);
+    if (logoOffset != mLogoOffset || hostOffset != mHostOffset || barOffset != mBarOffset)
+        MarkDirty();
+}
+
+void TitleScreen::UpdateProgress() {
+    const double progress = mApp->GetLoadingThreadProgress();
+    if (progress != mProgress)
+        MarkDirty();
+    mProgress = progress;
+    // A failed load also ends the loading thread; the program is shutting down then.
+    if (mProgress == 1.0 && mApp->mLoadingThreadCompleted && !mApp->mLoadingFailed) {
+        mReady = true;
+        if (Platform* platform = mApp->GetPlatform())
+            platform->DebugOutput("Play link shown after " +
+                                  std::to_string(int32_t(platform->TickCount() - mApp->mTimeLoaded)) + " ms\r\n");
+        mPlayLink->SetVisible(true);
+        mPlayLink->MarkDirty();
+        MarkDirty();
+    }
+}
+
+void TitleScreen::RebuildFlash() {
+    mFlashRebuild = false;
+    if (mFlashImage == nullptr)
+        return;
+    std::vector<uint32_t> lit(mFlashHSL.size());
+    for (size_t i = 0; i < mFlashHSL.size(); ++i) {
+        const uint32_t word = mFlashHSL[i];
+        const uint32_t lightness = std::min<uint32_t>(((word >> 16) & 0xFF) + uint32_t(mFlashLevel), 255);
+        lit[i] = (word & 0xFF00FFFFu) | lightness << 16;
+    }
+    LumoApp::HSLToRGB(lit.data(), mFlashImage->GetPixels(), int(lit.size()));
+    mFlashImage->PixelsChanged();
+}
+
+void TitleScreen::Draw(Graphics* g) {
+    g->DrawImage(mApp->GetGameImage(IMAGE_TITLEBACK), 0, 0);
+
+    Image* strip = mApp->GetGameImage(IMAGE_DOLLARSTRIP);
+    for (int k = 0; k <= (mHeight + 31) / 32 + 1; ++k)
+        g->DrawImage(strip, k % 2 == 1 ? 13 : 0, 32 * k - 64 + mScroll);
+
+    DrawHost(g);
+
+    Image* bar = mApp->GetGameImage(IMAGE_BARANDLOGO);
+    g->DrawImage(bar, mWidth - WidthOf(bar), mHeight - HeightOf(bar) + mBarOffset);
+    g->DrawImage(mApp->GetGameImage(IMAGE_MINTORYLOGO), 84, mLogoOffset - 8);
+
+    DrawProgressBar(g);
+
+    if (mFlashBegun) {
+        if (mFlashRebuild)
+            RebuildFlash();
+        if (mFlashImage != nullptr)
+            g->DrawImage(mFlashImage.get(), 478, 18);
+    }
+
+    if (mShowUnpacking && mProgress < 1.0 && mApp->mTitleFontOutline != nullptr) {
+        g->SetFont(mApp->mTitleFontOutline);
+        g->SetColor(Color::White);
+        const int w = mApp->mTitleFontOutline->StringWidth(kUnpackingText);
+        g->DrawString(kUnpackingText, 308 - w / 2, 397 + mBarOffset);
+    }
+
+    if (mApp->mTitleFont != nullptr) {
+        const std::string version = "Version " + mApp->mProductVersion;
+        g->SetFont(mApp->mTitleFont);
+        g->SetColor(Color::White);
+        g->DrawString(version, mWidth - 16 - mApp->mTitleFont->StringWidth(version), 211);
+    }
+}
+
+void TitleScreen::DrawHost(Graphics* g) {
+    Image* host = mApp->GetGameImage(IMAGE_MRMONEYBAGS);
+    const int top = mHeight - HeightOf(host) + mHostOffset;
+    g->DrawImage(host, 0, top + 6);
+
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, GlowAlpha(mGlowPhase1)));
+    g->DrawImage(mApp->GetGameImage(IMAGE_TITLECIGARTIP), 26, top + 184);
+    g->SetDrawMode(DrawMode::Additive);
+    g->SetColor(Color(0, 200, 0, GlowAlpha(mGlowPhase2)));
+    g->DrawImage(mApp->GetGameImage(IMAGE_TITLEEYEGLOW), 122, top + 90);
+    g->SetDrawMode(DrawMode::Normal);
+    g->SetColorizeImages(false);
+}
+
+void TitleScreen::DrawProgressBar(Graphics* g) {
+    Image* gold = mApp->GetGameImage(IMAGE_GOLDBAR);
+    const int y = mBarOffset + kGoldBarY;
+    if (mProgress >= 1.0) {
+        g->DrawImage(gold, kGoldBarX, y);
+        return;
+    }
+    if (mProgress <= 0.0)
+        return;
+    const int w = GoldBarWidth(mProgress);
+    g->DrawImage(gold, kGoldBarX, y, Rect(0, 0, w, kGoldBarHeight));
+    // The front fades out over a few columns; its first column works out fully opaque.
+    g->SetColorizeImages(true);
+    for (int i = 0; i < kSoftFrontColumns; ++i) {
+        const int alpha = std::min(static_cast<int>(std::cos(i * 3.14159 / 32) * 256), 255);
+        g->SetColor(Color(255, 255, 255, alpha));
+        g->DrawImage(gold, kGoldBarX + w + i, y, Rect(w + i, 0, 1, kGoldBarHeight));
+    }
+    g->SetColorizeImages(false);
+}
+
+} // namespace Lumo
