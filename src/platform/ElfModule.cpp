@@ -8,6 +8,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,6 +37,20 @@ private:
     int mFd;
 };
 
+/// Opens a regular file for reading; -1 for anything else (a pipe or a device could block or never end).
+int OpenRegularFile(const char* path, uint64_t& size) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    size = uint64_t(status.st_size);
+    return fd;
+}
+
 bool ReadAt(int fd, void* buffer, size_t size, uint64_t offset) {
     auto* out = static_cast<uint8_t*>(buffer);
     while (size > 0) {
@@ -63,12 +78,15 @@ bool ReadSection(int fd, const Elf64_Ehdr& header, unsigned index, Elf64_Shdr& s
 }
 
 /// Looks for a function covering address in one symbol table; keeps the closest one found so far.
-bool SearchSymbols(int fd, const Elf64_Ehdr& header, const Elf64_Shdr& table, uint64_t address, std::string& name,
-                   uint64_t& displacement) {
-    if (table.sh_entsize != sizeof(Elf64_Sym) || table.sh_size > kMaxSymbolTable)
+bool SearchSymbols(int fd, uint64_t fileSize, const Elf64_Ehdr& header, const Elf64_Shdr& table, uint64_t address,
+                   std::string& name, uint64_t& displacement) {
+    // Tables must lie inside the file: a header cannot make us allocate what is not there.
+    if (table.sh_entsize != sizeof(Elf64_Sym) || table.sh_size > kMaxSymbolTable || table.sh_offset > fileSize ||
+        table.sh_size > fileSize - table.sh_offset)
         return false;
     Elf64_Shdr strings{};
-    if (!ReadSection(fd, header, table.sh_link, strings) || strings.sh_size > kMaxStringTable)
+    if (!ReadSection(fd, header, table.sh_link, strings) || strings.sh_size > kMaxStringTable ||
+        strings.sh_offset > fileSize || strings.sh_size > fileSize - strings.sh_offset)
         return false;
     std::vector<Elf64_Sym> symbols(table.sh_size / sizeof(Elf64_Sym));
     if (symbols.empty() || !ReadAt(fd, symbols.data(), symbols.size() * sizeof(Elf64_Sym), table.sh_offset))
@@ -109,7 +127,8 @@ bool SearchSymbols(int fd, const Elf64_Ehdr& header, const Elf64_Shdr& table, ui
 } // namespace
 
 bool ElfModule::FindSection(const char* path, uint64_t fileOffset, unsigned& section, uint64_t& offset) {
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    uint64_t fileSize = 0;
+    int fd = OpenRegularFile(path, fileSize);
     if (fd < 0)
         return false;
     FileCloser closer(fd);
@@ -151,7 +170,8 @@ bool ElfModule::FindSection(const char* path, uint64_t fileOffset, unsigned& sec
 
 bool ElfModule::FindSymbol(const std::string& path, unsigned section, uint64_t offset, std::string& name,
                            uint64_t& displacement) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t fileSize = 0;
+    int fd = OpenRegularFile(path.c_str(), fileSize);
     if (fd < 0)
         return false;
     FileCloser closer(fd);
@@ -167,7 +187,7 @@ bool ElfModule::FindSymbol(const std::string& path, unsigned section, uint64_t o
             Elf64_Shdr table{};
             if (!ReadSection(fd, header, i, table))
                 return false;
-            if (table.sh_type == wanted && SearchSymbols(fd, header, table, address, name, displacement))
+            if (table.sh_type == wanted && SearchSymbols(fd, fileSize, header, table, address, name, displacement))
                 return true;
         }
     }

@@ -248,5 +248,18 @@ TEST_F(GameFlow, ExitSavesAGameInProgressAndMarksACleanExit) {
     EXPECT_EQ(GameSettings().ReadDword("InProgress"), 0u);
 }
 
+TEST_F(GameFlow, ACrashRescuesOnlyAGameInProgressAsTheSavedGame) {
+    WinMintoryApp& app = App();
+    std::string fileName;
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(app.GetCrashRescue(fileName, bytes));
+    mRun->PlayUntil([&] { return app.mBoard->IsGameInProgress(); }, 20000);
+    ASSERT_TRUE(app.GetCrashRescue(fileName, bytes));
+    EXPECT_EQ(fileName, "savegame.dat");
+    // What the crash handler would write is a saved game the next start can continue.
+    Board restored(&app);
+    EXPECT_TRUE(restored.LoadFromBytes(bytes));
+}
+
 } // namespace
 } // namespace Lumo::test
