@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Real crashes: a helper program crashes on purpose (null store, integer division by zero, abort, stack
-// overflow, a crash on a second thread) and the report it leaves is read back. The sanitizers' own
-// handlers for these signals are switched off in the helper's environment, as they would otherwise
+// Real crashes: a helper program crashes on purpose (null store, integer division by zero, abort, an
+// illegal instruction, stack overflow, a crash on a second thread) and the report it leaves is read back. The
+// sanitizers' own handlers for these signals are switched off in the helper's environment, as they would otherwise
 // report the crash themselves and end the process with their own exit code.
 #include <gtest/gtest.h>
 
@@ -194,12 +194,13 @@ TEST_P(CrashTest, TheReportFollowsTheFormatAndTheProcessEndsWithTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Crashes, CrashTest,
-    testing::Values(CrashCase{"segv", SIGSEGV, "Exception: Access Violation \\(code 0xc0000005\\)", "CrashBySegv"},
-                    CrashCase{"fpe", SIGFPE, "Exception: Integer Divide by Zero \\(code 0xc0000094\\)",
-                              "CrashByDivide"},
-                    CrashCase{"abort", SIGABRT, "Unknown exception: \\(code 0x6\\)", "CrashByAbort"},
-                    CrashCase{"stack", SIGSEGV, "Exception: Stack Overflow \\(code 0xc00000fd\\)", "CrashByRecursion"},
-                    CrashCase{"thread", SIGSEGV, "Exception: Access Violation \\(code 0xc0000005\\)", "CrashBySegv"}),
+    testing::Values(
+        CrashCase{"segv", SIGSEGV, "Exception: Access Violation \\(code 0xc0000005\\)", "CrashBySegv"},
+        CrashCase{"fpe", SIGFPE, "Exception: Integer Divide by Zero \\(code 0xc0000094\\)", "CrashByDivide"},
+        CrashCase{"abort", SIGABRT, "Unknown exception: \\(code 0x6\\)", "CrashByAbort"},
+        CrashCase{"ill", SIGILL, "Exception: Illegal Instruction \\(code 0xc000001d\\)", "CrashByIllegalInstruction"},
+        CrashCase{"stack", SIGSEGV, "Exception: Stack Overflow \\(code 0xc00000fd\\)", "CrashByRecursion"},
+        CrashCase{"thread", SIGSEGV, "Exception: Access Violation \\(code 0xc0000005\\)", "CrashBySegv"}),
     [](const testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.mMode); });
 
 } // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A program that crashes on purpose, for the crash handler's tests. It runs an application (headless or
 // real, as LUMO_HEADLESS says) with a game to rescue, then crashes the way MODE names:
-//   lumo_crash_helper MODE REPORT_PATH      MODE: segv, fpe, abort, stack, thread
+//   lumo_crash_helper MODE REPORT_PATH      MODE: segv, fpe, abort, ill, stack, thread
 //   lumo_crash_helper --crash-report PATH   (the reporter the crash handler starts)
 // The rescue file "rescue.dat" beside the report holds kRescueBytes after a crash.
 #include <cstdint>
@@ -36,6 +36,8 @@ volatile int gSink = 0;
 
 [[gnu::noinline]] void CrashByAbort() { std::abort(); }
 
+[[gnu::noinline]] void CrashByIllegalInstruction() { __builtin_trap(); }
+
 [[gnu::noinline]] int CrashByRecursion(int depth) {
     volatile char pad[512];
     pad[0] = char(depth);
@@ -64,6 +66,8 @@ void Crash(const std::string& mode) {
         CrashByDivide(0);
     else if (mode == "abort")
         CrashByAbort();
+    else if (mode == "ill")
+        CrashByIllegalInstruction();
     else if (mode == "stack")
         CrashByRecursion(0);
 }
