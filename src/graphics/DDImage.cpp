@@ -22,8 +22,10 @@ DDImage::~DDImage() {
 bool DDImage::DrawsOnSurface() {
     if (mDDInterface == nullptr || !mDDInterface->mInitialized)
         return false;
+    // A colour-keyed surface is only a copy for blitting; the memory pixels stay the truth, or drawing onto the
+    // image would turn its transparent pixels into the key colour for good.
     if (mSurface)
-        return true;
+        return !mHasTransparent;
     return IsOpaque() && GetSurface() != nullptr;
 }
 

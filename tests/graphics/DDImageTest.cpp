@@ -146,6 +146,23 @@ TEST(DDImageTest, FillsUseTheMaskArithmetic) {
     EXPECT_EQ(wide.Screen()->GetPixel(0, 0), uint32_t((50 + 100) << 16 | 50 << 8 | 25));
 }
 
+TEST(DDImageTest, DrawingOntoAColourKeyedImageKeepsItsTransparency) {
+    Display display(PixelFormat::Rgb565());
+    DDImage image(&display.dd);
+    const uint32_t pixels[2] = {Word(0, 0, 0, 0), Word(10, 20, 30, 255)};
+    image.SetPixels(pixels, 2, 1);
+    ASSERT_NE(image.GetSurface(), nullptr); // used as a source once: a keyed surface
+    image.FillRect(Rect(1, 0, 1, 1), Color(200, 0, 0), DrawMode::Normal);
+    EXPECT_EQ(image.GetPixels()[0] >> 24, 0u); // still transparent
+    EXPECT_EQ(image.GetPixels()[1], Word(200, 0, 0, 255));
+    // The next blit of it draws only the opaque pixel.
+    DDImage* screen = display.dd.GetScreenImage();
+    screen->FillRect(Rect(0, 0, 2, 1), Color(0, 0, 255), DrawMode::Normal);
+    const uint32_t under = screen->GetPixels()[0];
+    screen->Blit(&image, 0, 0, Rect(0, 0, 2, 1), Color::White, DrawMode::Normal);
+    EXPECT_EQ(screen->GetPixels()[0], under); // the blue under the transparent pixel shows through
+}
+
 TEST(DDImageTest, TranslucentRunsBlendOntoTheSurface) {
     Display display(PixelFormat::Xrgb8888());
     for (int x = 0; x < 20; ++x)
