@@ -247,12 +247,16 @@ void LumoApp::Shutdown() {
     ++mShutdownCount;
     if (mMusicInterface)
         mMusicInterface->StopAllMusic();
-    WriteToRegistry();
+    // A run that ends on a fatal error did not end cleanly: its settings (with "InProgress" still 1) stay as the
+    // start left them, so the next run knows.
+    if (mExitCode == 0)
+        WriteToRegistry();
     if (mPlatform->HasWindow())
         mPlatform->DestroyWindow();
 }
 
 void LumoApp::ReInitImages() {
+    std::lock_guard<std::recursive_mutex> lock(mMemoryImageSetMutex);
     for (MemoryImage* image : mMemoryImageSet)
         if (auto* displayImage = dynamic_cast<DDImage*>(image))
             displayImage->Restore();
@@ -443,8 +447,14 @@ void LumoApp::ModalOpen() {}
 
 void LumoApp::ModalClose() {}
 
-void LumoApp::AddMemoryImage(MemoryImage* image) { mMemoryImageSet.insert(image); }
+void LumoApp::AddMemoryImage(MemoryImage* image) {
+    std::lock_guard<std::recursive_mutex> lock(mMemoryImageSetMutex);
+    mMemoryImageSet.insert(image);
+}
 
-void LumoApp::RemoveMemoryImage(MemoryImage* image) { mMemoryImageSet.erase(image); }
+void LumoApp::RemoveMemoryImage(MemoryImage* image) {
+    std::lock_guard<std::recursive_mutex> lock(mMemoryImageSetMutex);
+    mMemoryImageSet.erase(image);
+}
 
 } // namespace Lumo

@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -72,6 +73,9 @@ public:
     double mSfxVolume = 0.85;
     bool mMuted = false;
     std::set<MemoryImage*> mMemoryImageSet; ///< live images, restored after the display was lost
+    /// The loading thread makes and frees images while the main thread may restore them; recursive because a
+    /// restore may itself make or free an image.
+    std::recursive_mutex mMemoryImageSetMutex;
     int mUpdatesInARow = 0;
     int mFrameTime = 10; ///< ms per update
     uint32_t mLastUpdateTime = 0;
