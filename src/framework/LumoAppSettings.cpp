@@ -22,10 +22,11 @@ std::string LumoApp::GetProductVersion(const std::string& path) {
 void LumoApp::ReadFromRegistry() {
     if (mRegKey.empty())
         return;
-    // A missing file reads as an empty key: there is no installer that would have made it, and the
-    // first run must still record its start and its check time.
+    // A key that cannot be read (a first run has none yet) leaves every default, including a check time of 0, so
+    // a fresh installation asks about updates at once. The run is still marked as in progress below, so a first
+    // run that crashes is seen too.
     SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + mRegKey));
-    store.Load();
+    const bool opened = store.Load();
     if (auto v = store.ReadDword("MusicVolume"))
         mMusicVolume = int32_t(*v) / 100.0;
     if (auto v = store.ReadDword("SfxVolume"))
@@ -42,7 +43,7 @@ void LumoApp::ReadFromRegistry() {
         mTransferSucceeded = *v != 0;
     if (auto v = store.ReadDword("LastVerCheckQueryTime"))
         mLastVerCheckQueryTime = int32_t(*v);
-    else
+    else if (opened)
         mLastVerCheckQueryTime = int(std::time(nullptr));
     if (auto v = store.ReadDword("InProgress"))
         mCleanExit = *v == 0;

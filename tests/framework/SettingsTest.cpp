@@ -97,12 +97,30 @@ TEST_F(SettingsTest, EmptyKeyTouchesNothing) {
     EXPECT_EQ(app->mLastVerCheckQueryTime, 0);
 }
 
+TEST_F(SettingsTest, FirstRunChecksForUpdatesAtOnce) {
+    auto first = MakeApp();
+    first->ReadFromRegistry();
+    EXPECT_EQ(first->mLastVerCheckQueryTime, 0);
+    EXPECT_TRUE(first->mCleanExit);
+    EXPECT_TRUE(first->ShouldCheckForUpdate());
+    EXPECT_EQ(Stored().ReadDword("InProgress"), 1u);
+    EXPECT_FALSE(Stored().ReadDword("LastVerCheckQueryTime").has_value());
+
+    // A key that exists but lacks the value starts the interval now.
+    auto second = MakeApp();
+    second->ReadFromRegistry();
+    EXPECT_GT(second->mLastVerCheckQueryTime, 0);
+    EXPECT_FALSE(second->mCleanExit); // the first never reached Shutdown
+}
+
 TEST_F(SettingsTest, RunWithoutShutdownIsSeenAsUncleanAndAsksForACheck) {
+    SettingsStore existing = Stored();
+    existing.WriteDword("LastVerCheckQueryTime", 1000000);
+    ASSERT_TRUE(existing.Save());
     auto crashed = MakeApp();
     crashed->ReadFromRegistry(); // marks the run as in progress; no WriteToRegistry follows
     EXPECT_EQ(Stored().ReadDword("InProgress"), 1u);
-    // A fresh store starts its interval now instead of checking at once.
-    EXPECT_GT(crashed->mLastVerCheckQueryTime, 0);
+    EXPECT_EQ(crashed->mLastVerCheckQueryTime, 1000000);
 
     auto next = MakeApp();
     next->ReadFromRegistry();
@@ -114,6 +132,22 @@ TEST_F(SettingsTest, RunWithoutShutdownIsSeenAsUncleanAndAsksForACheck) {
     clean->ReadFromRegistry();
     EXPECT_TRUE(clean->mCleanExit);
     EXPECT_FALSE(clean->ShouldCheckForUpdateAt(clean->mLastVerCheckQueryTime + 1));
+}
+
+TEST_F(SettingsTest, AFatalStartUpFailureDoesNotRecordACleanExit) {
+    SettingsStore existing = Stored();
+    existing.WriteDword("InProgress", 0);
+    existing.WriteDword("MusicVolume", 40);
+    ASSERT_TRUE(existing.Save());
+    auto platform = std::make_unique<HeadlessPlatform>();
+    platform->SetNoDisplay(true);
+    LumoApp app(std::move(platform));
+    app.mRegKey = "Tester\\Settings";
+    app.Init();
+    app.Shutdown();
+    EXPECT_EQ(app.mExitCode, 1);
+    EXPECT_EQ(Stored().ReadDword("InProgress"), 1u); // the next run sees this one as unclean
+    EXPECT_EQ(Stored().ReadDword("MusicVolume"), 40u);
 }
 
 TEST_F(SettingsTest, CheckIsDueOnlyAfterMoreThanSevenDays) {
