@@ -280,8 +280,10 @@ int Widget::WriteWordWrapped(Graphics* g, const Rect& rect, const std::string& t
         while (wordEnd < length && text[wordEnd] != ' ' && text[wordEnd] != '\n')
             ++wordEnd;
         std::string word = text.substr(wordStart, wordEnd - wordStart);
-        // Inside a line the word keeps the spaces before it; a line never starts with spaces.
-        std::string candidate = line.empty() ? word : line + text.substr(pos, wordEnd - pos);
+        // The word comes with the spaces before it (so indents at the start and after a newline stay); only a
+        // word that wraps onto a new line leaves them behind.
+        std::string piece = text.substr(pos, wordEnd - pos);
+        std::string candidate = line + piece;
         if (WriteString(g, candidate, 0, 0, rect.mWidth, -1, false) <= rect.mWidth) {
             line = candidate;
             pos = wordEnd;
@@ -291,11 +293,11 @@ int Widget::WriteWordWrapped(Graphics* g, const Rect& rect, const std::string& t
             // A word wider than the line on its own: cut it after the last character that fits
             // (at least one, so that the text always advances).
             size_t fit = 1;
-            while (fit < word.size() &&
-                   WriteString(g, word.substr(0, fit + 1), 0, 0, rect.mWidth, -1, false) <= rect.mWidth)
+            while (fit < piece.size() &&
+                   WriteString(g, piece.substr(0, fit + 1), 0, 0, rect.mWidth, -1, false) <= rect.mWidth)
                 ++fit;
-            writeLine(word.substr(0, fit));
-            pos = wordStart + fit;
+            writeLine(piece.substr(0, fit));
+            pos += fit;
             continue;
         }
         writeLine(line);

@@ -123,6 +123,13 @@ TEST(WidgetTextTest, WordWrapBreaksAtSpacesAndNewlines) {
     wide.widget.WriteWordWrapped(&wide.g, Rect(0, 0, 70, 0), "one two three", -1, -1);
     ASSERT_EQ(wide.font.mPieces.size(), 2u);
     EXPECT_EQ(wide.font.mPieces[0].mText, "one two");
+    // Spaces at the start of the text and after a newline are kept; those before a wrapped word are not.
+    Fixture indented;
+    indented.widget.WriteWordWrapped(&indented.g, Rect(0, 0, 60, 0), "  ab\n cd efgh", -1, -1);
+    std::vector<std::string> texts;
+    for (auto& piece : indented.font.mPieces)
+        texts.push_back(piece.mText);
+    EXPECT_EQ(texts, (std::vector<std::string>{"  ab", " cd", "efgh"}));
 }
 
 TEST(WidgetTextTest, NumberFromStripCutsOneCellPerDigit) {
