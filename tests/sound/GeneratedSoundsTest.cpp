@@ -2,7 +2,12 @@
 // The sounds and the music module the build generates load and play as the game uses them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "SoundTestSupport.h"
 #include "platform/headless/HeadlessAudioDevice.h"
@@ -51,6 +56,52 @@ TEST(GeneratedSoundsTest, AllFortyEightSoundsLoadAndPlay) {
     DSoundManager again(&device);
     ASSERT_TRUE(again.LoadSound(37, folder.File("sounds/welcome")));
     EXPECT_EQ(again.GetSourceDataSize(37), manager.GetSourceDataSize(37));
+}
+
+/// The root-mean-square level, in dB of full scale, of the loudest 50 ms of interleaved stereo samples.
+double LoudestWindowDb(const std::vector<int16_t>& stereo) {
+    const size_t window = 2 * 2205;
+    double sum = 0.0;
+    double loudest = 0.0;
+    for (size_t i = 0; i < stereo.size(); ++i) {
+        sum += double(stereo[i]) * stereo[i];
+        if (i >= window)
+            sum -= double(stereo[i - window]) * stereo[i - window];
+        if (i + 1 >= window)
+            loudest = std::max(loudest, sum / double(window));
+    }
+    return 20.0 * std::log10(std::max(std::sqrt(loudest), 1.0) / 32768.0);
+}
+
+TEST(GeneratedSoundsTest, EffectsShareOneLoudnessAndTheHostIsLouder) {
+    ScratchFolder folder("loudness");
+    std::filesystem::copy(GAME_DIR + "/sounds", folder.File("sounds"));
+    HeadlessAudioDevice device;
+    DSoundManager manager(&device);
+    const std::set<std::string> effects = {
+        "clearcoins",  "clearcoins2", "clearcoins3", "piecehit", "moveup",  "bonusdrop", "baghit",      "gotbag",
+        "buttonclick", "tone1",       "tone2",       "tone3",    "tone4",   "tone5",     "tone6",       "tone7",
+        "tone8",       "tone9",       "tonepuzzle",  "warning",  "explode", "cointube",  "gameovertone"};
+    double loudestEffect = -100.0;
+    double quietestLine = 0.0;
+    for (unsigned int id = 0; id < 48; ++id) {
+        ASSERT_TRUE(manager.LoadSound(id, folder.File("sounds") + "\\" + SOUND_NAMES[id]));
+        SoundInstance* voice = manager.GetSoundInstance(id);
+        ASSERT_NE(voice, nullptr);
+        voice->Play(false, true);
+        const std::vector<int16_t> mix = device.MixFrames(3 * 44100);
+        const double level = LoudestWindowDb(mix);
+        if (effects.count(SOUND_NAMES[id]) != 0) {
+            // Mastered to -19.2 dBFS (0.11 of full scale), or less where the peak cap of -6 dBFS holds it down.
+            EXPECT_LT(level, -18.2) << SOUND_NAMES[id];
+            EXPECT_GT(level, -26.0) << SOUND_NAMES[id];
+            loudestEffect = std::max(loudestEffect, level);
+        } else {
+            quietestLine = std::min(quietestLine, level);
+        }
+        voice->Release();
+    }
+    EXPECT_GT(quietestLine, loudestEffect + 3.0);
 }
 
 TEST(GeneratedSoundsTest, HostLinesLastAsLongAsTheirLipSync) {

@@ -146,6 +146,35 @@ void Synth::Normalize(Wave& wave, float peak) {
         sample *= peak / loudest;
 }
 
+float Synth::Loudness(const Wave& wave) {
+    // Whole windows only (a sound shorter than one is one window), so a sharp attack is not mistaken for a
+    // loud sound.
+    const size_t count = wave.mSamples.size();
+    const size_t window = std::clamp<size_t>(static_cast<size_t>(wave.mRate / 20), 1, std::max<size_t>(count, 1));
+    double sum = 0.0;
+    double loudest = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        sum += double(wave.mSamples[i]) * wave.mSamples[i];
+        if (i >= window)
+            sum -= double(wave.mSamples[i - window]) * wave.mSamples[i - window];
+        if (i + 1 >= window)
+            loudest = std::max(loudest, sum / double(window));
+    }
+    return static_cast<float>(std::sqrt(std::max(loudest, 0.0)));
+}
+
+void Synth::Master(Wave& wave, float loudness, float peak) {
+    const float level = Loudness(wave);
+    float loudestSample = 0.0f;
+    for (float sample : wave.mSamples)
+        loudestSample = std::max(loudestSample, std::fabs(sample));
+    if (level <= 0.0f || loudestSample <= 0.0f)
+        return;
+    const float gain = std::min(loudness / level, peak / loudestSample);
+    for (float& sample : wave.mSamples)
+        sample *= gain;
+}
+
 void Synth::Saturate(Wave& wave, float drive) {
     const float norm = std::tanh(drive);
     for (float& sample : wave.mSamples)

@@ -35,6 +35,11 @@ public:
     static void FadeOut(Wave& wave, double seconds);
     /// Scales so the loudest sample is peak.
     static void Normalize(Wave& wave, float peak);
+    /// Scales so the loudest 50 ms of the sound have the root-mean-square level loudness, but never so far that
+    /// a sample passes peak: sounds of one kind then play equally loud, whatever their shape.
+    static void Master(Wave& wave, float loudness, float peak);
+    /// The root-mean-square level of the loudest 50 ms.
+    static float Loudness(const Wave& wave);
     /// Gentle saturation, for warmth.
     static void Saturate(Wave& wave, float drive);
 

@@ -113,9 +113,18 @@ std::vector<uint8_t> Encode(const Wave& wave, Format format) {
     return {};
 }
 
+// Every effect is mastered to one loudness with room to spare, so a dozen at once stay within what the mixer's
+// limiter handles gently; the host's lines sit 5 dB above the effects so they stay clear over play and music.
+constexpr float EFFECT_LOUDNESS = 0.11f; // -19 dBFS over the loudest 50 ms
+constexpr float EFFECT_PEAK = 0.5f;
+constexpr float VOICE_LOUDNESS = 0.2f; // -14 dBFS
+constexpr float VOICE_PEAK = 0.85f;
+
 std::optional<Wave> MakeSound(const std::string& name, const std::string& scratchPath) {
-    if (std::optional<Wave> effect = SoundGen::Effects::Make(name))
+    if (std::optional<Wave> effect = SoundGen::Effects::Make(name)) {
+        SoundGen::Synth::Master(*effect, EFFECT_LOUDNESS, EFFECT_PEAK);
         return effect;
+    }
     const SoundGen::VoiceLine* line = SoundGen::Voices::Find(name);
     if (line == nullptr)
         return std::nullopt;
@@ -124,8 +133,9 @@ std::optional<Wave> MakeSound(const std::string& name, const std::string& scratc
         // The level-up call rides on a chime.
         Wave chime = SoundGen::Effects::LevelChime(voice->mRate);
         SoundGen::Synth::MixInto(*voice, chime, 0.0, 0.5f);
-        SoundGen::Synth::Normalize(*voice, 0.85f);
     }
+    if (voice)
+        SoundGen::Synth::Master(*voice, VOICE_LOUDNESS, VOICE_PEAK);
     return voice;
 }
 

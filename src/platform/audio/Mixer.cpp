@@ -212,8 +212,12 @@ void Mixer::Mix(int16_t* out, int frames) {
         float* accumulator = mAccumulator.data();
         std::fill_n(accumulator, 2 * chunk, 0.0f);
         MixChunk(accumulator, chunk);
+        for (int i = 0; i < 2 * chunk; ++i)
+            accumulator[i] *= mOutputGain;
+        mLimiter.Process(accumulator, chunk);
         for (int i = 0; i < 2 * chunk; ++i) {
-            const float value = std::clamp(accumulator[i] * mOutputGain * 32768.0f, -32768.0f, 32767.0f);
+            // The limiter keeps the bus under its ceiling; the clamp only guards the conversion.
+            const float value = std::clamp(accumulator[i] * 32768.0f, -32768.0f, 32767.0f);
             out[i] = static_cast<int16_t>(std::lrint(value));
         }
         out += 2 * chunk;

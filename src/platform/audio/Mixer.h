@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "platform/AudioDevice.h"
+#include "platform/audio/Limiter.h"
 
 namespace Lumo {
 
 class ModulePlayer;
 
 /// The software mixer behind both audio back ends: voices on shared PCM sounds and module players,
-/// mixed into 44100 Hz interleaved stereo 16-bit frames. Voices and modules made here keep the mixer
+/// mixed into 44100 Hz interleaved stereo 16-bit frames. The summed bus runs through a soft-knee limiter, so
+/// many sounds at once get quieter together instead of clipping. Voices and modules made here keep the mixer
 /// alive, so they may outlive the device that handed them out. Mix may run on the audio thread while
 /// the main thread changes voices; one lock serialises them.
 class Mixer : public std::enable_shared_from_this<Mixer> {
@@ -64,6 +66,7 @@ private:
     std::vector<VoiceState*> mVoices;
     std::vector<ModuleState*> mModules;
     float mOutputGain = 1.0f;
+    Limiter mLimiter;
     std::vector<float> mAccumulator;
     std::vector<float> mModuleBuffer;
 };
