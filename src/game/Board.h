@@ -385,7 +385,7 @@ private:
 
     // Scoring
     int ComboBonus(int n, bool& spoken);
-    void AwardBonus(const std::string& text, int phrase, const char* sample, bool& spoken);
+    void AwardBonus(const std::string& text, int phrase, int sample, bool& spoken);
 
     int mNextMark = 0;
     int mScrollCount = 0;

@@ -16,39 +16,6 @@ namespace Lumo {
 
 namespace {
 
-enum ImageId {
-    IMG_LEVEL = 16,
-    IMG_LEFTBAR = 17,
-    IMG_BACKDROP = 18,
-    IMG_RIGHTBAR1 = 19,
-    IMG_RIGHTBAR2 = 20,
-    IMG_COIN = 21,
-    IMG_STACK = 22,
-    IMG_COINS = 23,
-    IMG_HORZCOINS = 24,
-    IMG_BAG = 25,
-    IMG_EXPLOSION = 26,
-    IMG_DOLLAR = 27,
-    IMG_SPARKLE = 28,
-    IMG_OLDDIALOG = 29,
-    IMG_RANKSTRIP = 38,
-    IMG_GAMEOVER = 39,
-    IMG_COUNTDOWN = 40,
-    IMG_BARBAGDISPLAY = 41,
-    IMG_LEVELUP = 43,
-    IMG_BAGHOLDER = 45,
-    IMG_GLOWBAG = 46,
-    IMG_BOTTOMLINE = 53,
-    IMG_COINGLOW = 54,
-    IMG_BILL = 57,
-    IMG_GAMEDIFFTYPE = 58,
-    IMG_FLOATLOGO = 60,
-    IMG_PAUSEBACKDROP = 61,
-    IMG_INSTRUCTOARROWS = 63,
-    IMG_INSTRUCTOTEXT = 64,
-    IMG_NOMOREMOVES = 70
-};
-
 constexpr int kSummaryWidth = 396;
 constexpr int kSummaryHeight = 263;
 constexpr int kMeterX = 595;
@@ -130,7 +97,7 @@ void Board::DrawPiece(Graphics* g, Piece* piece, int yOffset) {
     const int x = int(piece->mX + piece->mJitterX);
     const int y = int(piece->mY + piece->mJitterY + yOffset);
     if (!piece->mSpecial) {
-        Image* strip = piece->mStrip == 1 ? mApp->GetGameImage(IMG_HORZCOINS) : mApp->GetGameImage(IMG_COINS);
+        Image* strip = piece->mStrip == 1 ? mApp->GetGameImage(IMAGE_HORZCOINS) : mApp->GetGameImage(IMAGE_COINS);
         if ((piece->mHighlight || piece->mWarning) && mApp->mBrightCoinsImage != nullptr)
             strip = mApp->mBrightCoinsImage;
         if (strip != nullptr)
@@ -139,12 +106,12 @@ void Board::DrawPiece(Graphics* g, Piece* piece, int yOffset) {
     }
     switch (piece->mKind) {
         case Piece::KIND_BAG: {
-            Image* bag = mApp->GetGameImage(IMG_BAG);
+            Image* bag = mApp->GetGameImage(IMAGE_BAG);
             if (bag == nullptr)
                 return;
             const int w = bag->GetWidth() / 4;
             DrawCentred(g, bag, x, y, Rect(std::clamp(piece->mFrame, 0, 3) * w, 0, w, bag->GetHeight()));
-            Image* glow = mApp->GetGameImage(IMG_GLOWBAG);
+            Image* glow = mApp->GetGameImage(IMAGE_GLOWBAG);
             if (GameType() != PUZZLE && glow != nullptr) {
                 const int level = int(255 * 2 * std::abs(mBagGlowPhase - 0.5));
                 const Color grey(level, level, level);
@@ -154,7 +121,7 @@ void Board::DrawPiece(Graphics* g, Piece* piece, int yOffset) {
             return;
         }
         case Piece::KIND_BOMB: {
-            Image* dollar = mApp->GetGameImage(IMG_DOLLAR);
+            Image* dollar = mApp->GetGameImage(IMAGE_DOLLAR);
             if (dollar == nullptr)
                 return;
             const int h = dollar->GetHeight();
@@ -163,7 +130,7 @@ void Board::DrawPiece(Graphics* g, Piece* piece, int yOffset) {
             return;
         }
         case Piece::KIND_BLAST: {
-            Image* explosion = mApp->GetGameImage(IMG_EXPLOSION);
+            Image* explosion = mApp->GetGameImage(IMAGE_EXPLOSION);
             if (explosion == nullptr)
                 return;
             const int w = explosion->GetWidth() / 15;
@@ -172,7 +139,7 @@ void Board::DrawPiece(Graphics* g, Piece* piece, int yOffset) {
             return;
         }
         default: {
-            Image* sparkle = mApp->GetGameImage(IMG_SPARKLE);
+            Image* sparkle = mApp->GetGameImage(IMAGE_SPARKLE);
             if (sparkle == nullptr)
                 return;
             const int w = sparkle->GetWidth() / 14;
@@ -192,9 +159,9 @@ void Board::Draw(Graphics* g) {
     g->FillRect(kFieldLeft, 0, kFieldRight - kFieldLeft, mHeight);
 
     if (CoinsVisible()) {
-        g->DrawImage(mApp->GetGameImage(IMG_BACKDROP), 178, 4);
-        WithLook(g, 1, &mBarTint, [&] { g->DrawImage(mApp->GetGameImage(IMG_BOTTOMLINE), 156, 432); });
-        if (Image* glow = mApp->GetGameImage(IMG_COINGLOW)) {
+        g->DrawImage(mApp->GetGameImage(IMAGE_BACKDROP), 178, 4);
+        WithLook(g, 1, &mBarTint, [&] { g->DrawImage(mApp->GetGameImage(IMAGE_BOTTOMLINE), 156, 432); });
+        if (Image* glow = mApp->GetGameImage(IMAGE_COINGLOW)) {
             for (auto& row : mGrid)
                 for (auto& piece : row)
                     if (piece && piece->mHighlight && !piece->mSpecial) {
@@ -211,7 +178,7 @@ void Board::Draw(Graphics* g) {
         for (auto& piece : mMoving)
             DrawPiece(piece->mFlying ? g : &field, piece.get(), 0);
         for (const Banknote& note : mShower) {
-            Image* bill = note.mColor <= 0 ? mApp->GetGameImage(IMG_BILL)
+            Image* bill = note.mColor <= 0 ? mApp->GetGameImage(IMAGE_BILL)
                                            : mApp->mBillImages[size_t(std::min(note.mColor, 4) - 1)];
             if (bill == nullptr)
                 continue;
@@ -221,7 +188,7 @@ void Board::Draw(Graphics* g) {
     }
 
     if (mPauseFade > 0) {
-        if (Image* back = mApp->GetGameImage(IMG_PAUSEBACKDROP)) {
+        if (Image* back = mApp->GetGameImage(IMAGE_PAUSEBACKDROP)) {
             const int h = back->GetHeight();
             const int scroll = h > 0 ? (mPauseScroll / 8) % h : 0;
             const Color white(255, 255, 255, int(255 * std::min(1.0, mPauseFade)));
@@ -246,14 +213,14 @@ void Board::Draw(Graphics* g) {
 }
 
 void Board::DrawSideBars(Graphics* g) {
-    g->DrawImage(mApp->GetGameImage(IMG_LEFTBAR), 0, 0);
+    g->DrawImage(mApp->GetGameImage(IMAGE_LEFTBAR), 0, 0);
     const int labelRow = GameType() * 3 + Skill() - 1;
-    g->DrawImage(mApp->GetGameImage(IMG_GAMEDIFFTYPE), 35, 161, Rect(0, labelRow * 15, 100, 15));
-    g->DrawImage(mApp->GetGameImage(IMG_FLOATLOGO), 15, 8);
-    if (Image* bar = mApp->GetGameImage(IMG_RIGHTBAR1))
+    g->DrawImage(mApp->GetGameImage(IMAGE_GAMEDIFFTYPE), 35, 161, Rect(0, labelRow * 15, 100, 15));
+    g->DrawImage(mApp->GetGameImage(IMAGE_FLOATLOGO), 15, 8);
+    if (Image* bar = mApp->GetGameImage(IMAGE_RIGHTBAR1))
         g->DrawImage(bar, mWidth - bar->GetWidth(), 0);
 
-    if (Image* stack = mApp->GetGameImage(IMG_STACK)) {
+    if (Image* stack = mApp->GetGameImage(IMAGE_STACK)) {
         const int perSlice = std::max(1, stack->GetHeight() / 6);
         int coins = std::max(0, int(mMeterCoins - mMeterDrained));
         int bottom = kMeterBottom;
@@ -264,23 +231,23 @@ void Board::DrawSideBars(Graphics* g) {
             coins -= n;
         }
     }
-    if (Image* coin = mApp->GetGameImage(IMG_COIN)) {
+    if (Image* coin = mApp->GetGameImage(IMAGE_COIN)) {
         const int frames = Frames(coin, 40);
         for (const MeterCoin& flyer : mMeterFlyers)
             if (frames > 0)
                 g->DrawImage(coin, kMeterX, int(flyer.mY), Rect((flyer.mFrame % frames) * 40, 0, 40, 40));
     }
-    if (Image* bar = mApp->GetGameImage(IMG_RIGHTBAR2))
+    if (Image* bar = mApp->GetGameImage(IMAGE_RIGHTBAR2))
         g->DrawImage(bar, mWidth - bar->GetWidth(), 0);
 
     DrawText(g, mApp->mScoreFont, Color::White, "$" + std::to_string(mShownScore), 140, 110, 1);
-    g->DrawImage(mApp->GetGameImage(IMG_BARBAGDISPLAY), 592, 4, Rect(mBagMadeFrame * 42, 0, 42, 43));
-    g->DrawImage(mApp->GetGameImage(IMG_LEVEL), 589, 441);
+    g->DrawImage(mApp->GetGameImage(IMAGE_BARBAGDISPLAY), 592, 4, Rect(mBagMadeFrame * 42, 0, 42, 43));
+    g->DrawImage(mApp->GetGameImage(IMAGE_LEVEL), 589, 441);
     DrawText(g, mApp->mLevelFont, Color::White, std::to_string(mLevel + 1), 616, 471, 0);
 
-    Image* bag = mApp->GetGameImage(IMG_BAG);
-    Image* glow = mApp->GetGameImage(IMG_GLOWBAG);
-    Image* holder = mApp->GetGameImage(IMG_BAGHOLDER);
+    Image* bag = mApp->GetGameImage(IMAGE_BAG);
+    Image* glow = mApp->GetGameImage(IMAGE_GLOWBAG);
+    Image* holder = mApp->GetGameImage(IMAGE_BAGHOLDER);
     for (int i = 0; i < mBagsNeeded; ++i) {
         int x = 0, y = 0;
         BagHolderSlotFor(i, mBagsNeeded, x, y);
@@ -299,7 +266,7 @@ void Board::DrawSideBars(Graphics* g) {
 
 void Board::DrawMessages(Graphics* g) {
     if (mBannerShown) {
-        if (Image* banner = mApp->GetGameImage(IMG_LEVELUP)) {
+        if (Image* banner = mApp->GetGameImage(IMAGE_LEVELUP)) {
             if (mBannerSwinging) {
                 g->DrawImageRotated(banner, 238, int(mBannerY), mBannerAngle);
             } else {
@@ -309,7 +276,7 @@ void Board::DrawMessages(Graphics* g) {
         }
     }
 
-    Image* countdown = mApp->GetGameImage(IMG_COUNTDOWN);
+    Image* countdown = mApp->GetGameImage(IMAGE_COUNTDOWN);
     auto drawCountdown = [&](int cell, double p) {
         if (countdown == nullptr || cell < 0 || cell > 2)
             return;
@@ -327,7 +294,7 @@ void Board::DrawMessages(Graphics* g) {
     if (mLevelMsgOn)
         DrawText(g, mApp->mMainFont, Color::White, LevelMessage(mBagsNeeded), 380, 180, 0);
 
-    if (Image* sparkle = mApp->GetGameImage(IMG_SPARKLE)) {
+    if (Image* sparkle = mApp->GetGameImage(IMAGE_SPARKLE)) {
         const int frames = Frames(sparkle, 20);
         for (const Sparkle& s : mParticles)
             if (frames > 0)
@@ -340,14 +307,14 @@ void Board::DrawMessages(Graphics* g) {
         DrawHint(g);
 
     if (mState == STATE_GAME_OVER_SUMMARY)
-        g->DrawImage(mApp->GetGameImage(IMG_GAMEOVER), 221, int(1.5 * mSlideOffset));
+        g->DrawImage(mApp->GetGameImage(IMAGE_GAMEOVER), 221, int(1.5 * mSlideOffset));
     if ((mState == STATE_GAME_OVER || mState == STATE_GAME_OVER_SUMMARY) && GameType() == PUZZLE)
-        g->DrawImage(mApp->GetGameImage(IMG_NOMOREMOVES), 216, 80 + mNoMovesDrop);
+        g->DrawImage(mApp->GetGameImage(IMAGE_NOMOREMOVES), 216, 80 + mNoMovesDrop);
 }
 
 void Board::DrawHint(Graphics* g) {
-    Image* arrows = mApp->GetGameImage(IMG_INSTRUCTOARROWS);
-    Image* texts = mApp->GetGameImage(IMG_INSTRUCTOTEXT);
+    Image* arrows = mApp->GetGameImage(IMAGE_INSTRUCTOARROWS);
+    Image* texts = mApp->GetGameImage(IMAGE_INSTRUCTOTEXT);
     if (arrows == nullptr || texts == nullptr)
         return;
     int arrow = 0, ax = 0, ay = 0, tx = 0, ty = 0;
@@ -392,7 +359,7 @@ void Board::UpdateWavyBanner(Image* banner) {
 }
 
 void Board::DrawSummary(Graphics* g) {
-    g->DrawTiledBox(Rect(0, 0, kSummaryWidth, kSummaryHeight), mApp->GetGameImage(IMG_OLDDIALOG));
+    g->DrawTiledBox(Rect(0, 0, kSummaryWidth, kSummaryHeight), mApp->GetGameImage(IMAGE_OLDDIALOG));
     const size_t which = mState == STATE_GAME_OVER_SUMMARY ? 1 : 0;
     const Color label(255, 163, 0);
     const Color value(255, 70, 39);
@@ -407,7 +374,7 @@ void Board::DrawSummary(Graphics* g) {
     DrawText(g, main, value, std::to_string(mCoinsCleared[which]), 355, 116, 1);
 
     const RankInfo rank = RankFor(mScore);
-    g->DrawImage(mApp->GetGameImage(IMG_RANKSTRIP), 53, 125, Rect(0, rank.mIndex * 100, 100, 100));
+    g->DrawImage(mApp->GetGameImage(IMAGE_RANKSTRIP), 53, 125, Rect(0, rank.mIndex * 100, 100, 100));
     DrawText(g, mApp->mTitleFont, Color(0, 212, 15), rank.mTitle, 168, 167, -1);
     if (rank.mNextThreshold >= 0)
         DrawText(g, mApp->mTitleFont, Color(0, 141, 0), "Next Rank at " + std::to_string(rank.mNextThreshold) + " pts",

@@ -80,8 +80,8 @@ void Board::UpdatePause() {
 void Board::UpdateTimedEvents() {
     if (mUpdateCnt == 1) {
         mApp->SetHostTarget(350, 24);
-        mApp->PlaySample("getready");
-        mApp->Say(13);
+        mApp->PlaySample(SOUND_GETREADY);
+        mApp->Say(PHRASE_GET_READY);
     } else if (mUpdateCnt == 300) {
         mApp->SetHostTarget(0, 290);
     } else if (mUpdateCnt == 600 && !mApp->mGroupCollectedOnce) {
@@ -100,7 +100,7 @@ void Board::UpdateTimedEvents() {
                 }
             }
         }
-        ShowHint(GameType() == PUZZLE ? 7 : 6, exact != nullptr ? exact : atLeast, 0);
+        ShowHint(GameType() == PUZZLE ? HINT_PUZZLE_GROUP : HINT_GROUP, exact != nullptr ? exact : atLeast, 0);
     }
 }
 
@@ -116,7 +116,7 @@ void Board::UpdateBomb() {
                 continue;
             }
             found = true;
-            mApp->PlaySample("explode");
+            mApp->PlaySample(SOUND_EXPLODE);
             if (mHintPiece == cell.get()) {
                 HideHint();
             }
@@ -136,8 +136,8 @@ void Board::UpdateBomb() {
 
 void Board::UpdateGoCountdown() {
     if (mGoCountdown > 0 && --mGoCountdown == 0) {
-        mApp->PlaySample("go");
-        mApp->Say(14);
+        mApp->PlaySample(SOUND_GO);
+        mApp->Say(PHRASE_GO);
         mLevelMsgTicks = mLevel == 0 ? 480 : 384;
     }
     if (mLevelMsgTicks > 0) {
@@ -290,16 +290,16 @@ Board::MoveResult Board::UpdateFallingSpecial(Piece& p) {
     if (top == 0) {
         return MOVE_DELETE; // the column is full to the top: the piece is lost
     }
-    mApp->PlaySample("baghit");
+    mApp->PlaySample(SOUND_BAGHIT);
     p.mY = landing;
     p.mVelX = 0;
     p.mVelY = 0;
     p.mRow = top - 1;
     p.mDropped = false;
     if (p.mKind == Piece::KIND_BAG && !mApp->mBagGrabbedOnce && top < kRows) {
-        ShowHint(5, mGrid[top][col].get(), 0);
+        ShowHint(HINT_BAG, mGrid[top][col].get(), 0);
     } else if (p.mKind == Piece::KIND_BOMB && !mApp->mBombSetOffOnce) {
-        ShowHint(3, &p, 1000);
+        ShowHint(HINT_BOMB, &p, 1000);
     }
     return MOVE_TO_GRID;
 }
@@ -327,7 +327,7 @@ void Board::UpdateMeter() {
         }
         it = mMeterFlyers.erase(it);
         mMeterCoins += 1;
-        mApp->PlaySample("cointube");
+        mApp->PlaySample(SOUND_COINTUBE);
     }
     const double fullness = (mMeterCoins - mMeterDrained) / 64;
     if (fullness > 1 && mBagMadeTicks == 0 && mMeterDrainPending <= 0) {
@@ -337,7 +337,7 @@ void Board::UpdateMeter() {
         mMeterDrainPending += 64;
         mMeterGlow = 1.0;
         if (mState == STATE_PLAYING) {
-            mApp->PlaySample("bonusdrop");
+            mApp->PlaySample(SOUND_BONUSDROP);
             DropBag(Piece::KIND_BAG);
         }
     }
@@ -415,7 +415,7 @@ void Board::UpdateGridPhysics() {
             }
             if (before <= rest) {
                 if (p.mVelY > 4 && mUpdateCnt - mLastBounceTick >= 8) {
-                    mApp->PlaySample("piecehit");
+                    mApp->PlaySample(SOUND_PIECEHIT);
                     mLastBounceTick = mUpdateCnt;
                 }
                 p.mY = rest;
@@ -458,13 +458,13 @@ void Board::CollectDroppedSpecial(int col, int row) {
     p.mVelX = 0;
     p.mVelY = 0;
     if (p.mKind == Piece::KIND_BAG) {
-        mApp->PlaySample("gotbag");
+        mApp->PlaySample(SOUND_GOTBAG);
         int base = 100;
         if (mHadBag && mUpdateCnt - mLastBagTick < 500) {
             base += 50;
             ShowBonusText("Speed Bagger Bonus!");
-            mApp->Say(10);
-            mApp->PlaySample("bonus");
+            mApp->Say(PHRASE_BONUS);
+            mApp->PlaySample(SOUND_BONUS);
         }
         mHadBag = true;
         mLastBagTick = mUpdateCnt;
@@ -593,8 +593,8 @@ void Board::EnterLevelSummary() {
 }
 
 void Board::EnterGameOverSummary() {
-    mApp->PlaySample("gameover");
-    mApp->Say(12);
+    mApp->PlaySample(SOUND_GAMEOVER);
+    mApp->Say(PHRASE_GAME_OVER);
     mState = STATE_GAME_OVER_SUMMARY;
     mSlideDelay = 180;
     mSlideOffset = 0;
@@ -611,7 +611,7 @@ void Board::UpdateRising() {
     }
     if (top < 4 && !mApp->mTopHintShownOnce) {
         mApp->mTopHintShownOnce = true;
-        ShowHintAt(2, 380, 8, 1000);
+        ShowHintAt(HINT_TOP, 380, 8, 1000);
     }
     UpdateWarnings(top);
 
@@ -667,8 +667,9 @@ void Board::UpdateOverflow() {
     const double t = std::min(mOverflowTicks / 100.0, 2.99);
     const int step = static_cast<int>(t);
     if (!mCountdownOn || step != static_cast<int>(mCountdownValue)) {
-        static constexpr const char* kSamples[3] = {"three", "two", "one"};
-        mApp->Say(4 + step);
+        static constexpr HostPhrase kPhrases[3] = {PHRASE_THREE, PHRASE_TWO, PHRASE_ONE};
+        static constexpr SoundId kSamples[3] = {SOUND_THREE, SOUND_TWO, SOUND_ONE};
+        mApp->Say(kPhrases[step]);
         mApp->PlaySample(kSamples[step]);
     }
     mCountdownOn = true;
@@ -719,7 +720,7 @@ void Board::UpdateWarnings(int top) {
     }
     const int interval = action ? static_cast<int>(200 - 160 * ((2 - top) - mPreviewOffset / 29.0) / 2) : 150;
     if (mUpdateCnt - mLastWarningTick >= interval) {
-        mApp->PlaySample("warning");
+        mApp->PlaySample(SOUND_WARNING);
         mLastWarningTick = mUpdateCnt;
     }
 }
@@ -742,7 +743,7 @@ void Board::SetWarningFlags(bool on) {
 }
 
 void Board::PushUpRow() {
-    mApp->PlaySample("moveup");
+    mApp->PlaySample(SOUND_MOVEUP);
     mPreviewOffset = 0;
     for (int col = 0; col < kColumns; ++col) {
         std::unique_ptr<Piece>& topCell = mGrid[0][col];
@@ -774,8 +775,10 @@ void Board::PushUpRow() {
 void Board::UpdateMovesLeft() {
     mMovesLeft = static_cast<int>((TopRow() + (1 - mRiseTarget)) / mRisePerClick + 1);
     if (mMovesLeft > 0 && mMovesLeft < 4) {
-        static constexpr const char* kSamples[4] = {"", "one", "two", "three"};
-        mApp->Say(7 - mMovesLeft);
+        // Indexed by the moves left, 1 to 3.
+        static constexpr HostPhrase kPhrases[4] = {PHRASE_ONE, PHRASE_ONE, PHRASE_TWO, PHRASE_THREE};
+        static constexpr SoundId kSamples[4] = {SOUND_ONE, SOUND_ONE, SOUND_TWO, SOUND_THREE};
+        mApp->Say(kPhrases[mMovesLeft]);
         mApp->PlaySample(kSamples[mMovesLeft]);
         mMovesFlashOn = true;
         mMovesFlashNumber = mMovesLeft;
@@ -841,8 +844,8 @@ void Board::DropBag(int kind) {
 
 void Board::LevelComplete() {
     mApp->PlayLevelEndMusic(GameType());
-    mApp->PlaySample("levelup");
-    mApp->Say(17);
+    mApp->PlaySample(SOUND_LEVELUP);
+    mApp->Say(PHRASE_LEVEL_UP);
     for (int i = 0; i < 60; ++i) {
         const double x = 80 + Rand() % 500;
         const double vy = 1.6 + 0.02 * i + 0.4 * (Rand() % 1000) / 1000.0;
@@ -884,8 +887,8 @@ void Board::Tally() {
     }
     if (bags >= 3) {
         ShowBonusText("Excess Baggage Bonus!");
-        mApp->Say(10);
-        mApp->PlaySample("bonus");
+        mApp->Say(PHRASE_BONUS);
+        mApp->PlaySample(SOUND_BONUS);
     }
     mState = STATE_TALLY;
 }
@@ -923,14 +926,14 @@ void Board::ClearRow() {
         mMoving.push_back(std::move(cell));
     }
     AddPoints(3 * coins, 308, RowToY(row) + 14, false);
-    mApp->PlaySample("tone" + std::to_string(1 + std::min(mTallyDelay, 8)));
+    mApp->PlaySample(SOUND_TONE1 + std::min(mTallyDelay, 8));
     ++mTallyDelay;
     AnalyseGroups();
 }
 
 void Board::GameOver() {
     mApp->PlayGameOverMusic(GameType());
-    mApp->PlaySample("gameovertone");
+    mApp->PlaySample(SOUND_GAMEOVERTONE);
     mWarningOn = false;
     SetWarningFlags(false);
     mOverflowTicks = 0;

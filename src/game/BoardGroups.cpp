@@ -158,7 +158,7 @@ void Board::CollectGroup(Piece* piece) {
     mPlayed = true;
     mApp->mGroupCollectedOnce = true;
 
-    if (mHintShown && (mHintId == 6 || mHintId == 7)) {
+    if (mHintShown && (mHintId == HINT_GROUP || mHintId == HINT_PUZZLE_GROUP)) {
         HideHint();
         if (GameType() == PUZZLE) {
             Piece* bag = nullptr;
@@ -170,9 +170,9 @@ void Board::CollectGroup(Piece* piece) {
                     }
                 }
             }
-            ShowHint(8, bag, 1000);
+            ShowHint(HINT_PUZZLE_BAG, bag, 1000);
         } else {
-            ShowHintAt(1, 610, 0, 1000);
+            ShowHintAt(HINT_METER, 610, 0, 1000);
             mHintAtMeter = mHintShown;
         }
     }
@@ -195,10 +195,10 @@ void Board::CollectGroup(Piece* piece) {
         mColorRun += 1;
         if (mColorRun == 4) {
             base += 20;
-            AwardBonus("Color Combo Bonus!", 10, "bonus", spoken);
+            AwardBonus("Color Combo Bonus!", PHRASE_BONUS, SOUND_BONUS, spoken);
         } else if (mColorRun == 6) {
             base += 50;
-            AwardBonus("Super Color Combo Bonus!", 20, "superbonus", spoken);
+            AwardBonus("Super Color Combo Bonus!", PHRASE_SUPER_BONUS, SOUND_SUPERBONUS, spoken);
         }
     } else {
         mLastColor = piece->mColor;
@@ -210,7 +210,7 @@ void Board::CollectGroup(Piece* piece) {
         if (mSpeedMeter >= 1.0) {
             mSpeedMeter = 0;
             base += 40;
-            AwardBonus("Speed Bonus!", 19, "speedbonus", spoken);
+            AwardBonus("Speed Bonus!", PHRASE_SPEED_BONUS, SOUND_SPEEDBONUS, spoken);
         }
     }
 
@@ -219,12 +219,12 @@ void Board::CollectGroup(Piece* piece) {
         mBiggestCombo[i] = std::max(mBiggestCombo[i], n);
     }
 
-    mApp->PlaySample(n < 5 ? "clearcoins" : n < 10 ? "clearcoins2" : "clearcoins3");
+    mApp->PlaySample(n < 5 ? SOUND_CLEARCOINS : n < 10 ? SOUND_CLEARCOINS2 : SOUND_CLEARCOINS3);
     if (GameType() == PUZZLE) {
-        mApp->PlaySample("tonepuzzle");
+        mApp->PlaySample(SOUND_TONEPUZZLE);
     } else {
-        const int tone = 1 + static_cast<int>(std::min(9 * mMeterFraction, 8.0));
-        mApp->PlaySample("tone" + std::to_string(tone));
+        // The meter's fullness picks the pitch: tone1 empty .. tone9 full.
+        mApp->PlaySample(SOUND_TONE1 + static_cast<int>(std::min(9 * mMeterFraction, 8.0)));
     }
 
     const int columnsBefore = ColumnsWithCoins();
@@ -242,10 +242,10 @@ void Board::CollectGroup(Piece* piece) {
     const int cleared = columnsBefore - ColumnsWithCoins();
     if (cleared >= 6) {
         base += 200;
-        AwardBonus("Super Column Clearing Bonus!", 20, "superbonus", spoken);
+        AwardBonus("Super Column Clearing Bonus!", PHRASE_SUPER_BONUS, SOUND_SUPERBONUS, spoken);
     } else if (cleared >= 3) {
         base += 50;
-        AwardBonus("Column Clearing Bonus!", 10, "bonus", spoken);
+        AwardBonus("Column Clearing Bonus!", PHRASE_BONUS, SOUND_BONUS, spoken);
     }
 
     AddPoints(base, sum[0] / n + 14, sum[1] / n + 14, true);

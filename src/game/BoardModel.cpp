@@ -192,7 +192,7 @@ void Board::KeyChar(char c) { (void)c; }
 
 void Board::ButtonPress(int id) {
     (void)id;
-    mApp->PlaySample("buttonclick");
+    mApp->PlaySample(SOUND_BUTTONCLICK);
 }
 
 void Board::ButtonDepress(int id) {

@@ -48,21 +48,22 @@ constexpr int kNumRanks = static_cast<int>(sizeof(kRanks) / sizeof(kRanks[0]));
 struct Combo {
     int mN, mP1, mP2; ///< minimum sizes of this group and the two before (0 = any)
     const char* mText;
-    int mBonus, mPhrase;
-    const char* mSample;
+    int mBonus;
+    HostPhrase mPhrase;
+    SoundId mSample;
 };
 
 // First matching row wins.
 constexpr Combo kCombos[] = {
-    {13, 13, 13, "Triple Hyper Combo!", 450, 7, "awesome"},
-    {20, 0, 0, "Awesome Combo!", 400, 7, "awesome"},
-    {10, 10, 10, "Triple Mega Combo!", 350, 21, "unbelievable"},
-    {13, 13, 0, "Double Hyper Combo!", 350, 21, "unbelievable"},
-    {10, 10, 0, "Double Mega Combo!", 250, 16, "incredible"},
-    {15, 0, 0, "Mintory Combo!", 200, 8, "mintory"},
-    {7, 7, 7, "Triple Combo!", 100, 7, "awesome"},
-    {7, 7, 0, "Double Combo!", 75, 15, "goodjob"},
-    {10, 0, 0, "Excellent Combo!", 25, 11, "excellent"},
+    {13, 13, 13, "Triple Hyper Combo!", 450, PHRASE_AWESOME, SOUND_AWESOME},
+    {20, 0, 0, "Awesome Combo!", 400, PHRASE_AWESOME, SOUND_AWESOME},
+    {10, 10, 10, "Triple Mega Combo!", 350, PHRASE_UNBELIEVABLE, SOUND_UNBELIEVABLE},
+    {13, 13, 0, "Double Hyper Combo!", 350, PHRASE_UNBELIEVABLE, SOUND_UNBELIEVABLE},
+    {10, 10, 0, "Double Mega Combo!", 250, PHRASE_INCREDIBLE, SOUND_INCREDIBLE},
+    {15, 0, 0, "Mintory Combo!", 200, PHRASE_MINTORY, SOUND_MINTORY},
+    {7, 7, 7, "Triple Combo!", 100, PHRASE_AWESOME, SOUND_AWESOME},
+    {7, 7, 0, "Double Combo!", 75, PHRASE_GOOD_JOB, SOUND_GOODJOB},
+    {10, 0, 0, "Excellent Combo!", 25, PHRASE_EXCELLENT, SOUND_EXCELLENT},
 };
 
 } // namespace
@@ -89,7 +90,7 @@ int Board::ComboBonus(int n, bool& spoken) {
     return 0;
 }
 
-void Board::AwardBonus(const std::string& text, int phrase, const char* sample, bool& spoken) {
+void Board::AwardBonus(const std::string& text, int phrase, int sample, bool& spoken) {
     ShowBonusText(text);
     if (!spoken) {
         mApp->Say(phrase);
@@ -168,8 +169,8 @@ bool Board::CheckTowers() {
     }
     if (fired) {
         ShowBonusText("Tower Toppler Bonus!");
-        mApp->Say(10);
-        mApp->PlaySample("bonus");
+        mApp->Say(PHRASE_BONUS);
+        mApp->PlaySample(SOUND_BONUS);
     }
     return fired;
 }

@@ -19,8 +19,6 @@ namespace Lumo {
 
 namespace {
 
-enum ImageId { IMAGE_LEFTBAR = 17, IMAGE_SELECTBACK = 48, IMAGE_FLOATLOGO = 60 };
-
 constexpr int kTypeButtonX = 178;
 constexpr int kTypeButtonY = 58;
 constexpr int kTypeButtonWidth = 154;
@@ -71,10 +69,12 @@ void GameSelector::SetGameType(int type) {
     if (mUpdateCnt == 0 || type < 0 || type > 2)
         return;
     MrMoney* host = mApp->mMrMoney;
-    if (host != nullptr && (host->mPhrase == kWelcomePhrase || host->mPhrase == kLoveItPhrase))
+    if (host != nullptr && (host->mPhrase == PHRASE_WELCOME || host->mPhrase == PHRASE_LOVE_IT))
         return;
-    mApp->PlaySample(kFirstTypeSound + type);
-    mApp->Say(type);
+    static constexpr SoundId kTypeSounds[3] = {SOUND_ACTION, SOUND_STRATEGY, SOUND_PUZZLE};
+    static constexpr HostPhrase kTypePhrases[3] = {PHRASE_ACTION, PHRASE_STRATEGY, PHRASE_PUZZLE};
+    mApp->PlaySample(kTypeSounds[type]);
+    mApp->Say(kTypePhrases[type]);
 }
 
 void GameSelector::SetSkill(int skill) {
@@ -217,11 +217,11 @@ void GameSelector::Update() {
     if (mUpdateCnt == kWelcomeTick) {
         if (!mApp->mSelectorWelcomed) {
             mApp->mSelectorWelcomed = true;
-            mApp->PlaySample(kWelcomeSound);
-            mApp->Say(kWelcomePhrase);
+            mApp->PlaySample(SOUND_WELCOME);
+            mApp->Say(PHRASE_WELCOME);
         } else if (Rand() % 10 == 0) {
-            mApp->PlaySample(kLoveItSound);
-            mApp->Say(kLoveItPhrase);
+            mApp->PlaySample(SOUND_LOVEIT);
+            mApp->Say(PHRASE_LOVE_IT);
         }
     }
     if (mOpening)

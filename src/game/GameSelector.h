@@ -33,12 +33,6 @@ public:
     static constexpr int kBottomRows = 57;  ///< rows 420..476
     static constexpr int kOpenStartOffset = -100;
     static constexpr int kWelcomeTick = 100;
-    /// Host phrases that a game type's name must not cut short.
-    static constexpr int kWelcomePhrase = 23;
-    static constexpr int kLoveItPhrase = 9;
-    static constexpr int kWelcomeSound = 37;
-    static constexpr int kLoveItSound = 47;
-    static constexpr int kFirstTypeSound = 42; ///< "action", "strategy", "puzzle"
 
     WinMintoryApp* mApp = nullptr; ///< not owned
     int mGameType = -1;            ///< the chosen type 0..2, -1 for none

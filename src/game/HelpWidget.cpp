@@ -13,8 +13,6 @@ namespace Lumo {
 
 namespace {
 
-enum ImageId { IMAGE_LEFTBAR = 17, IMAGE_FLOATLOGO = 60, IMAGE_HELPCIRCLES = 67, IMAGE_BIGARROW = 69 };
-
 constexpr int kPuzzle = 2;
 constexpr int kLinkCentreX = 406;
 constexpr int kStartLinkY = 411;
@@ -108,7 +106,7 @@ void HelpWidget::OrderInManagerChanged() {
 }
 
 void HelpWidget::ButtonPress(int id) {
-    mApp->PlaySample(WinMintoryApp::SoundId("buttonclick"));
+    mApp->PlaySample(SOUND_BUTTONCLICK);
     if (id != LINK_START && id != LINK_DONT_SHOW)
         return;
     if (id == LINK_DONT_SHOW) {

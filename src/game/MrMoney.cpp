@@ -144,8 +144,8 @@ void MrMoney::UpdateIdleCallOut() {
     if (idleMs < kIdleCallOutMs) {
         mIdleCalled = false;
     } else if (!mIdleCalled) {
-        mApp->PlaySample(kWakeUpSample);
-        Say(kWakeUpPhrase);
+        mApp->PlaySample(SOUND_WAKEUP);
+        Say(PHRASE_WAKE_UP);
         mIdleCalled = true;
     }
 }
@@ -192,9 +192,9 @@ void MrMoney::UpdateIdleLife() {
     if (mPhrase >= 0)
         return;
     if (Rand() % kBlinkChance == 0)
-        Say(kBlinkPhrase);
+        Say(PHRASE_BLINK);
     else if (Rand() % kIdlePhraseChance == 0)
-        Say(kFirstIdlePhrase + Rand() % kNumIdlePhrases);
+        Say(PHRASE_FIRST_IDLE + Rand() % kNumIdlePhrases);
 }
 
 void MrMoney::Draw(Graphics* g) {

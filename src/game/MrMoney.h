@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "game/GameIds.h"
 #include "widgets/Widget.h"
 
 namespace Lumo {
@@ -15,13 +16,9 @@ class LumoApp;
 /// when the player has not pressed a mouse button for two minutes. Clicks pass through it.
 class MrMoney : public Widget {
 public:
-    static constexpr int kNumFaces = 6;    ///< faces 0..4 mouths, 5 the closed-eyes face
-    static constexpr int kNumPhrases = 50; ///< 0..23 voice lines, 24 a blink, 25..49 idle life
-    static constexpr int kBlinkPhrase = 24;
-    static constexpr int kFirstIdlePhrase = 25;
-    static constexpr int kNumIdlePhrases = 25;
-    static constexpr int kWakeUpPhrase = 22;
-    static constexpr int kWakeUpSample = 45;
+    static constexpr int kNumFaces = 6;             ///< faces 0..4 mouths, 5 the closed-eyes face
+    static constexpr int kNumPhrases = NUM_PHRASES; ///< 0..23 voice lines, 24 a blink, 25..49 idle life
+    static constexpr int kNumIdlePhrases = NUM_PHRASES - PHRASE_FIRST_IDLE;
     /// Milliseconds without a mouse press after which the host calls out once.
     static constexpr uint32_t kIdleCallOutMs = 120001;
 

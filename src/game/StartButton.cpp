@@ -11,8 +11,6 @@ namespace Lumo {
 
 namespace {
 
-enum ImageId { IMAGE_STARTTEXT = 59, IMAGE_STARTARROWS = 62 };
-
 constexpr int kArrowSize = 30;
 constexpr int kTextWidth = 280;
 constexpr int kTextHalfHeight = 50;

@@ -19,18 +19,6 @@ namespace Lumo {
 
 namespace {
 
-enum ImageId {
-    IMAGE_TITLEBACK = 4,
-    IMAGE_BARANDLOGO = 5,
-    IMAGE_GOLDBAR = 6,
-    IMAGE_MRMONEYBAGS = 7,
-    IMAGE_TITLECIGARTIP = 8,
-    IMAGE_TITLEEYEGLOW = 9,
-    IMAGE_MINTORYLOGO = 10,
-    IMAGE_VADOZED = 11,
-    IMAGE_DOLLARSTRIP = 12
-};
-
 constexpr const char* kPlayText = "CLICK HERE TO PLAY!";
 constexpr const char* kUnpackingText = "Please wait, unpacking sounds...";
 const Color kLinkColor(32, 255, 32);

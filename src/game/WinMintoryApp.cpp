@@ -18,14 +18,6 @@
 
 namespace Lumo {
 
-const std::array<const char*, WinMintoryApp::kNumSounds> WinMintoryApp::kSoundNames = {
-    "clearcoins", "clearcoins2", "clearcoins3", "piecehit",  "moveup",     "bonusdrop", "baghit",        "gotbag",
-    "getready",   "go",          "buttonclick", "tone1",     "tone2",      "tone3",     "tone4",         "tone5",
-    "tone6",      "tone7",       "tone8",       "tone9",     "tonepuzzle", "warning",   "gameovertone",  "explode",
-    "gameover",   "levelup",     "goodjob",     "excellent", "incredible", "awesome",   "unbelievable",  "mintory",
-    "three",      "two",         "one",         "bad",       "cointube",   "welcome",   "speedbonus",    "bonus",
-    "superbonus", "megamoney",   "action",      "strategy",  "puzzle",     "wakeup",    "anewhighscore", "loveit"};
-
 WinMintoryApp::WinMintoryApp() { SetIdentity(); }
 
 WinMintoryApp::WinMintoryApp(std::unique_ptr<Platform> platform) : LumoApp(std::move(platform)) { SetIdentity(); }
@@ -80,7 +72,7 @@ bool WinMintoryApp::GetCrashRescue(std::string& fileName, std::vector<uint8_t>& 
 }
 
 int WinMintoryApp::SoundId(const std::string& name) {
-    for (int i = 0; i < kNumSounds; ++i) {
+    for (int i = 0; i < NUM_SOUNDS; ++i) {
         if (name == kSoundNames[i]) {
             return i;
         }
@@ -97,7 +89,7 @@ void WinMintoryApp::PlaySample(const std::string& name) {
 
 void WinMintoryApp::ButtonPress(int id) {
     (void)id;
-    PlaySample("buttonclick");
+    PlaySample(SOUND_BUTTONCLICK);
 }
 
 void WinMintoryApp::Say(int phrase) {
@@ -119,13 +111,13 @@ void WinMintoryApp::PlayGameMusic(int gameType) {
     if (mMusicInterface == nullptr) {
         return;
     }
-    const int main = SongFor(gameType, 0);
-    const int levelEnd = SongFor(gameType, 1);
+    const int main = SongFor(gameType, SONG_USE_GAME);
+    const int levelEnd = SongFor(gameType, SONG_USE_LEVEL_END);
     if (mMusicInterface->IsPlaying(levelEnd)) {
         mMusicInterface->FadeOut(levelEnd, true, 0.02);
         mMusicInterface->FadeIn(main, -1, 0.004);
     } else {
-        mMusicInterface->FadeOut(SongFor(gameType, 2), true, 0.008);
+        mMusicInterface->FadeOut(SongFor(gameType, SONG_USE_PAUSED), true, 0.008);
         mMusicInterface->FadeIn(main, 0, 0.002);
     }
 }
@@ -134,16 +126,16 @@ void WinMintoryApp::PlayPausedMusic(int gameType) {
     if (mMusicInterface == nullptr) {
         return;
     }
-    mMusicInterface->FadeOut(SongFor(gameType, 0), false, 0.008);
-    mMusicInterface->FadeIn(SongFor(gameType, 2), SongOrderFor(gameType, 2), 0.008);
+    mMusicInterface->FadeOut(SongFor(gameType, SONG_USE_GAME), false, 0.008);
+    mMusicInterface->FadeIn(SongFor(gameType, SONG_USE_PAUSED), SongOrderFor(gameType, SONG_USE_PAUSED), 0.008);
 }
 
 void WinMintoryApp::PlayLevelEndMusic(int gameType) {
     if (mMusicInterface == nullptr) {
         return;
     }
-    mMusicInterface->FadeOut(SongFor(gameType, 0), false, 0.02);
-    mMusicInterface->PlayMusic(SongFor(gameType, 1), SongOrderFor(gameType, 1));
+    mMusicInterface->FadeOut(SongFor(gameType, SONG_USE_GAME), false, 0.02);
+    mMusicInterface->PlayMusic(SongFor(gameType, SONG_USE_LEVEL_END), SongOrderFor(gameType, SONG_USE_LEVEL_END));
 }
 
 void WinMintoryApp::PlayGameOverMusic(int gameType) {
@@ -152,9 +144,9 @@ void WinMintoryApp::PlayGameOverMusic(int gameType) {
         return;
     }
     for (int type = 0; type < 3; ++type) {
-        mMusicInterface->FadeOut(SongFor(type, 0), true, 0.02);
+        mMusicInterface->FadeOut(SongFor(type, SONG_USE_GAME), true, 0.02);
     }
-    mMusicInterface->PlayMusic(9, 67);
+    mMusicInterface->PlayMusic(SONG_GAME_OVER, kGameOverSongOrder);
 }
 
 Widget* WinMintoryApp::MakePointsText(FontRole font, const std::string& text, int x, int y, int count,
@@ -174,11 +166,11 @@ void WinMintoryApp::SetPointsState(Widget* text, int count, int hue) {
 }
 
 Widget* WinMintoryApp::MakeClickHereButton(ButtonListener* listener, const std::string& label) {
-    Image* box = GetGameImage(33);
+    Image* box = GetGameImage(IMAGE_DIALOGBUTTON);
     if (box == nullptr) {
         return nullptr;
     }
-    auto* button = new DialogButton(box, 0, listener);
+    auto* button = new DialogButton(box, BUTTON_CLICK_HERE, listener);
     button->mLabel = label;
     button->SetFont(mTitleFont);
     button->SetColor(0, Color(0, 255, 0));
@@ -193,14 +185,14 @@ void WinMintoryApp::StartGame() {
     KillDialog(DIALOG_RECORD_SCORE);
     HideHelp();
     if (mMusicInterface != nullptr) {
-        for (int song = 0; song < kNumSongs; ++song) {
+        for (int song = 0; song < NUM_SONGS; ++song) {
             mMusicInterface->FadeOut(song, true, 0.005);
         }
         for (int type = 0; type < 3; ++type) {
             if (type == mGameType) {
-                mMusicInterface->FadeIn(SongFor(type, 0), SongOrderFor(type, 0), 0.005);
+                mMusicInterface->FadeIn(SongFor(type, SONG_USE_GAME), SongOrderFor(type, SONG_USE_GAME), 0.005);
             } else {
-                mMusicInterface->FadeOut(SongFor(type, 0), true, 0.005);
+                mMusicInterface->FadeOut(SongFor(type, SONG_USE_GAME), true, 0.005);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/LumoApp.h"
+#include "game/GameIds.h"
 
 namespace Lumo {
 
@@ -28,10 +29,6 @@ class Widget;
 /// nothing, so the board behaves the same with or without them.
 class WinMintoryApp : public LumoApp {
 public:
-    static constexpr int kNumSounds = 48;
-    /// The sound file names; the index is the sound id.
-    static const std::array<const char*, kNumSounds> kSoundNames;
-
     /// Font roles the board asks for when it makes texts.
     enum FontRole { FONT_MAIN = 0, FONT_FLOAT = 1, FONT_TITLE = 2 };
 
@@ -40,7 +37,7 @@ public:
     ~WinMintoryApp() override;
 
     using LumoApp::PlaySample;
-    /// Plays a sound by file name; unknown names play nothing.
+    /// Plays a sound by file name; unknown names play nothing. Game code plays sounds by SoundId.
     void PlaySample(const std::string& name);
     /// The id of a sound name, -1 when unknown.
     static int SoundId(const std::string& name);
@@ -48,7 +45,7 @@ public:
     void ButtonPress(int id) override;
 
     // The host character.
-    virtual void Say(int phrase);
+    virtual void Say(int phrase); ///< a HostPhrase
     virtual void SetHostTarget(int x, int y);
 
     // Music by game type: the mode's game track, its paused variant, the level end, the game over.
@@ -97,10 +94,6 @@ public:
     bool mTopHintShownOnce = false;
 
     // --- The application: resources, settings, screens and dialogs ---
-    static constexpr int kNumImages = 71;
-    /// The image file names; the index is the image id ("" for the places no screen uses).
-    static const std::array<const char*, kNumImages> kImageNames;
-    static constexpr int kNumSongs = 14;
     static constexpr int kLoadingTasks = 72;
     static constexpr const char* kMusicFile = "music\\ZirozuvOdoz_Mintory.it";
 
@@ -117,7 +110,8 @@ public:
         DIALOG_HIGH_SCORES = 13,
         DIALOG_CREDITS = 14
     };
-    enum SideButtonId { SIDE_NEW_GAME = 0, SIDE_OPTIONS = 1, SIDE_QUIT = 2 };
+    /// Button ids by listener: the side buttons report to the application, the board's button to the board.
+    enum ButtonId { SIDE_NEW_GAME = 0, SIDE_OPTIONS = 1, SIDE_QUIT = 2, BUTTON_CLICK_HERE = 0 };
 
     // LumoApp
     void Init() override;
@@ -150,11 +144,13 @@ public:
     void AddSideButton(int id, const Rect& rect, const Rect& overRect, const Rect& downRect);
 
     /// The images the board draws with; null entries for images not loaded.
-    Image* GetGameImage(int index) const;
+    Image* GetGameImage(int id) const; ///< id: an ImageId
     /// A copy of a memory image with each colour channel c raised to min(255, c * 280 / 255 + 48),
     /// alpha kept: the look of highlighted coins. Null when src has no pixels in memory.
     static MemoryImage* MakeBrightImage(Image* src);
-    /// The song of a game type: 0 the main game music, 1 the level end, 2 the pause music.
+    /// What a game type's song is for.
+    enum SongUse { SONG_USE_GAME = 0, SONG_USE_LEVEL_END = 1, SONG_USE_PAUSED = 2 };
+    /// The song of a game type for a use.
     static int SongFor(int gameType, int use);
     /// The order that song starts from.
     static int SongOrderFor(int gameType, int use);
@@ -165,7 +161,7 @@ public:
     bool mNoQuillonLink = false;
     bool mLoadingFailed = false; ///< an image or sound could not be loaded: start-up ends
 
-    std::vector<Image*> mImages; ///< kNumImages entries once Init ran; owned
+    std::vector<Image*> mImages; ///< NUM_IMAGES entries once Init ran, indexed by ImageId; owned
     MemoryImage* mBrightCoinsImage = nullptr;
     std::array<std::array<MemoryImage*, 3>, 8> mCountdownImages{}; ///< [size step][digit cell]
     std::array<std::array<MemoryImage*, 3>, 3> mGameTypeImages{};  ///< [type][normal, over, selected]

@@ -22,22 +22,16 @@ namespace Lumo {
 
 namespace {
 
-constexpr int kImageButtonStates = 34;
-constexpr int kImageOldDialog = 29;
-constexpr int kImageDialogButton = 33;
-
 /// Main, level-end and pause songs with their start orders, by game type.
 struct TypeSongs {
     int mSong[3];
     int mOrder[3];
 };
-constexpr TypeSongs kTypeSongs[3] = {{{3, 4, 5}, {26, 40, 41}}, {{6, 7, 8}, {44, 63, 64}}, {{0, 1, 2}, {0, 23, 24}}};
+constexpr TypeSongs kTypeSongs[3] = {{{SONG_ACTION, SONG_ACTION_LEVEL_END, SONG_ACTION_PAUSED}, {26, 40, 41}},
+                                     {{SONG_STRATEGY, SONG_STRATEGY_LEVEL_END, SONG_STRATEGY_PAUSED}, {44, 63, 64}},
+                                     {{SONG_PUZZLE, SONG_PUZZLE_LEVEL_END, SONG_PUZZLE_PAUSED}, {0, 23, 24}}};
 
 int ClampType(int gameType) { return gameType < 0 ? 0 : gameType > 2 ? 2 : gameType; }
-
-constexpr int kTitleSong = 11;
-constexpr int kSelectorSong = 12;
-constexpr int kSelectorSongOrder = 89;
 
 } // namespace
 
@@ -123,7 +117,7 @@ void WinMintoryApp::AddSideButton(int id, const Rect& rect, const Rect& overRect
     auto* button = new ButtonWidget(id, this);
     button->Resize(rect);
     button->mDoFinger = true;
-    Image* states = GetGameImage(kImageButtonStates);
+    Image* states = GetGameImage(IMAGE_BUTTONSTATES);
     button->mOverImage = CopyImage(states, overRect);
     button->mDownImage = CopyImage(states, downRect);
     mSideButtonImages.push_back(button->mOverImage);
@@ -136,8 +130,8 @@ void WinMintoryApp::AddSideButton(int id, const Rect& rect, const Rect& overRect
 void WinMintoryApp::ShowGameSelector() {
     KillDialog(DIALOG_RECORD_SCORE);
     if (mMusicInterface != nullptr)
-        for (int song = 0; song < kNumSongs; ++song)
-            if (song != kTitleSong)
+        for (int song = 0; song < NUM_SONGS; ++song)
+            if (song != SONG_TITLE)
                 mMusicInterface->FadeOut(song, true, 0.01);
     if (mGameSelector != nullptr) {
         mWidgetManager->RemoveWidget(mGameSelector);
@@ -157,8 +151,8 @@ void WinMintoryApp::ShowGameSelector() {
         mWidgetManager->BringToFront(mGameSelector);
     }
     RaiseSideButtonsAndHost();
-    if (mMusicInterface != nullptr && !mMusicInterface->IsPlaying(kTitleSong))
-        mMusicInterface->FadeIn(kSelectorSong, kSelectorSongOrder, 0.005);
+    if (mMusicInterface != nullptr && !mMusicInterface->IsPlaying(SONG_TITLE))
+        mMusicInterface->FadeIn(SONG_SELECTOR, kSelectorSongOrder, 0.005);
 }
 
 void WinMintoryApp::RemoveGameSelector() {
@@ -254,7 +248,7 @@ void WinMintoryApp::ConfirmQuit() {
 
 Dialog* WinMintoryApp::NewDialog(int id, bool modal, const std::string& header, const std::string& lines,
                                  const std::string& footer, int buttonMode) {
-    auto* dialog = new Dialog(GetGameImage(kImageOldDialog), GetGameImage(kImageDialogButton), id, modal, header, lines,
+    auto* dialog = new Dialog(GetGameImage(IMAGE_OLDDIALOG), GetGameImage(IMAGE_DIALOGBUTTON), id, modal, header, lines,
                               footer, buttonMode);
     dialog->SetButtonFont(mTitleFont);
     dialog->SetHeaderFont(mMainFont);

@@ -18,96 +18,7 @@
 
 namespace Lumo {
 
-const std::array<const char*, WinMintoryApp::kNumImages> WinMintoryApp::kImageNames = {"cursor_pointer",
-                                                                                       "cursor_hand",
-                                                                                       "cursor_dragging",
-                                                                                       "cursor_text",
-                                                                                       "titleback",
-                                                                                       "barandlogo",
-                                                                                       "goldbar",
-                                                                                       "mrmoneybags",
-                                                                                       "titlecigartip",
-                                                                                       "titleeyeglow",
-                                                                                       "mintorylogo",
-                                                                                       "vadozed",
-                                                                                       "dollarstrip",
-                                                                                       "",
-                                                                                       "levelfont",
-                                                                                       "floatfont",
-                                                                                       "level",
-                                                                                       "leftbar",
-                                                                                       "backdrop",
-                                                                                       "rightbar1",
-                                                                                       "rightbar2",
-                                                                                       "coin",
-                                                                                       "stack",
-                                                                                       "coins",
-                                                                                       "horzcoins",
-                                                                                       "bag",
-                                                                                       "explosion",
-                                                                                       "dollar",
-                                                                                       "sparkle",
-                                                                                       "olddialog",
-                                                                                       "dialog",
-                                                                                       "dialoglight",
-                                                                                       "dialogglow",
-                                                                                       "dialogbutton",
-                                                                                       "buttonstates",
-                                                                                       "slidertrack",
-                                                                                       "sliderthumb",
-                                                                                       "checkboxes",
-                                                                                       "rankstrip",
-                                                                                       "gameover",
-                                                                                       "countdown",
-                                                                                       "barbagdisplay",
-                                                                                       "mouths",
-                                                                                       "levelup",
-                                                                                       "editbox",
-                                                                                       "bagholder",
-                                                                                       "glowbag",
-                                                                                       "waitbar",
-                                                                                       "selectback",
-                                                                                       "gametypestext",
-                                                                                       "illustrations",
-                                                                                       "skillstext",
-                                                                                       "skillspressed",
-                                                                                       "bottomline",
-                                                                                       "coinglow",
-                                                                                       "mrmoney",
-                                                                                       "mouths",
-                                                                                       "bill",
-                                                                                       "gamedifftype",
-                                                                                       "starttext",
-                                                                                       "floatlogo",
-                                                                                       "pausebackdrop",
-                                                                                       "startarrows",
-                                                                                       "instructoarrows",
-                                                                                       "instructotext",
-                                                                                       "",
-                                                                                       "",
-                                                                                       "helpcircles",
-                                                                                       "clouds",
-                                                                                       "bigarrow",
-                                                                                       "nomoremoves"};
-
 namespace {
-
-enum ImageId {
-    IMAGE_LEVELFONT = 14,
-    IMAGE_COINS = 23,
-    IMAGE_BUTTONSTATES = 34,
-    IMAGE_CHECKBOXES = 37,
-    IMAGE_COUNTDOWN = 40,
-    IMAGE_SELECTBACK = 48,
-    IMAGE_GAMETYPESTEXT = 49,
-    IMAGE_ILLUSTRATIONS = 50,
-    IMAGE_SKILLSTEXT = 51,
-    IMAGE_SKILLSPRESSED = 52,
-    IMAGE_MRMONEY = 55,
-    IMAGE_MOUTHS = 56,
-    IMAGE_BILL = 57,
-    IMAGE_STARTARROWS = 62
-};
 
 /// Images made here are plain memory images: the loading thread makes most of them, and they never
 /// live on a display surface that could be lost.
@@ -159,7 +70,7 @@ Image* WinMintoryApp::GetGameImage(int index) const {
 }
 
 bool WinMintoryApp::LoadImageByIndex(int index) {
-    if (index < 0 || index >= kNumImages)
+    if (index < 0 || index >= NUM_IMAGES)
         return false;
     const std::string name = kImageNames[size_t(index)];
     // The places no screen uses stay empty.
@@ -179,8 +90,8 @@ void WinMintoryApp::Init() {
     LumoApp::Init();
     if (mShutdown)
         return;
-    mImages.assign(kNumImages, nullptr);
-    for (int i = 0; i < kNumImages; ++i) {
+    mImages.assign(NUM_IMAGES, nullptr);
+    for (int i = 0; i < NUM_IMAGES; ++i) {
         if (!LoadImageByIndex(i)) {
             Shutdown();
             return;
@@ -191,11 +102,13 @@ void WinMintoryApp::Init() {
     mTitleScreen = new TitleScreen(this);
     mTitleScreen->Resize(0, 0, mWidth, mHeight);
     mWidgetManager->AddWidget(mTitleScreen);
-    for (int song = 0; song < kNumSongs; ++song)
+    for (int song = 0; song < NUM_SONGS; ++song)
         mMusicInterface->LoadMusic(song, NativePath(kMusicFile));
-    mMusicInterface->PlayMusic(11, 87);
-    for (int cursor = 0; cursor < NUM_CURSORS; ++cursor)
-        mCursorImages[cursor] = mImages[size_t(cursor)];
+    mMusicInterface->PlayMusic(SONG_TITLE, kTitleSongOrder);
+    mCursorImages[CURSOR_POINTER] = mImages[IMAGE_CURSOR_POINTER];
+    mCursorImages[CURSOR_HAND] = mImages[IMAGE_CURSOR_HAND];
+    mCursorImages[CURSOR_DRAGGING] = mImages[IMAGE_CURSOR_DRAGGING];
+    mCursorImages[CURSOR_TEXT] = mImages[IMAGE_CURSOR_TEXT];
 }
 
 void WinMintoryApp::CreateFonts() {
@@ -240,9 +153,9 @@ void WinMintoryApp::MakeBrightCoins() { mBrightCoinsImage = MakeBrightImage(mIma
 void WinMintoryApp::LoadingThreadProc() {
     mNumLoadingThreadTasks = kLoadingTasks;
     if (mSoundManager == nullptr || !mSoundManager->Initialized()) {
-        mCompletedLoadingThreadTasks += kNumSounds;
+        mCompletedLoadingThreadTasks += NUM_SOUNDS;
     } else {
-        for (int id = 0; id < kNumSounds; ++id) {
+        for (int id = 0; id < NUM_SOUNDS; ++id) {
             const std::string name = kSoundNames[size_t(id)];
             if (!mSoundManager->LoadSound(unsigned(id), NativePath("sounds\\" + name))) {
                 Popup("Failed to load sounds\\" + name);
@@ -354,7 +267,7 @@ void WinMintoryApp::MakeSelectorImages() {
 
 void WinMintoryApp::MakeHostFaces() {
     Image* face = mImages[IMAGE_MRMONEY];
-    Image* mouths = mImages[IMAGE_MOUTHS];
+    Image* mouths = mImages[IMAGE_HOST_MOUTHS];
     const int w = face->GetWidth();
     const int h = face->GetHeight();
     for (int k = 0; k < int(mHostFaceImages.size()); ++k) {

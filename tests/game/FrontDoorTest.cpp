@@ -210,11 +210,11 @@ TEST_F(AtSelector, StoredChoiceShowsWithoutAVoiceAndANewTypeIsCalledOut) {
     // The welcome comes at the selector's 100th update, once in a run.
     ASSERT_TRUE(mRun->RunUntil([&] { return selector.mUpdateCnt >= 100; }, 3000));
     EXPECT_TRUE(app.mSelectorWelcomed);
-    EXPECT_EQ(app.mMrMoney->mPhrase, GameSelector::kWelcomePhrase);
+    EXPECT_EQ(app.mMrMoney->mPhrase, PHRASE_WELCOME);
     // While the host says it, a new type is not called out.
     mRun->ClickWidget(selector.mTypeButtons[1].get());
     EXPECT_EQ(selector.mGameType, 1);
-    EXPECT_EQ(app.mMrMoney->mPhrase, GameSelector::kWelcomePhrase);
+    EXPECT_EQ(app.mMrMoney->mPhrase, PHRASE_WELCOME);
 }
 
 TEST_F(AtSelector, ClickingTheChosenTypeOrSkillStartsTheGame) {

@@ -134,7 +134,7 @@ TEST_F(GameFlow, ResourcesAndScreensAfterLoading) {
     WinMintoryApp& app = App();
     EXPECT_EQ(app.mCompletedLoadingThreadTasks, 72);
     EXPECT_EQ(app.mNumLoadingThreadTasks, 72);
-    for (int i = 0; i < WinMintoryApp::kNumImages; ++i)
+    for (int i = 0; i < NUM_IMAGES; ++i)
         EXPECT_EQ(app.GetGameImage(i) != nullptr, i != 13 && i != 65 && i != 66) << i;
     for (int cursor = 0; cursor < LumoApp::NUM_CURSORS; ++cursor)
         EXPECT_EQ(app.mCursorImages[cursor], app.GetGameImage(cursor));
