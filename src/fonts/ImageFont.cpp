@@ -47,6 +47,72 @@ int64_t Scale(int64_t value, int pointSize, int layerSize) {
     return int64_t(std::clamp<__int128>(scaled, INT64_MIN / 4, INT64_MAX / 4));
 }
 
+/// The ink of one layer: each channel of the text colour through the layer's multiplier and addend.
+Color LayerColor(const Color& ink, const FontLayer& layer) {
+    auto channel = [](int value, int multiplier, int addend) {
+        return std::clamp(std::clamp(value, 0, 255) * multiplier / 255 + addend, 0, 255);
+    };
+    const Color& mult = layer.mColorMult;
+    const Color& add = layer.mColorAdd;
+    return Color(channel(ink.mRed, mult.mRed, add.mRed), channel(ink.mGreen, mult.mGreen, add.mGreen),
+                 channel(ink.mBlue, mult.mBlue, add.mBlue), channel(ink.mAlpha, mult.mAlpha, add.mAlpha));
+}
+
+/// Where one layer puts one character, relative to the pen and the baseline, at the font's size.
+struct CellPlacement {
+    int64_t mOffsetX; ///< from the pen to the cell's left edge
+    int64_t mRise;    ///< from the cell's top edge up to the baseline
+    int64_t mAdvance; ///< the character's width
+    int64_t mKerning; ///< spacing and kerning toward the next character (0 at the end)
+};
+
+CellPlacement PlaceCell(const FontLayer& layer, const CharData& data, uint8_t next, int pointSize) {
+    CellPlacement place;
+    place.mOffsetX = int64_t(layer.mOffset.mX) + data.mOffset.mX;
+    place.mRise = int64_t(layer.mAscent) - layer.mOffset.mY - data.mOffset.mY;
+    place.mAdvance = data.mWidth;
+    place.mKerning = next != 0 ? int64_t(layer.mSpacing) + data.mKerningOffsets[next] : 0;
+    // A layer drawn for another point size is scaled to ours.
+    if (const int s = layer.mPointSize; s != 0) {
+        place.mOffsetX = Scale(place.mOffsetX, pointSize, s);
+        place.mRise = Scale(place.mRise, pointSize, s);
+        place.mAdvance = Scale(place.mAdvance, pointSize, s);
+        place.mKerning = Scale(place.mKerning, pointSize, s);
+    }
+    return place;
+}
+
+/// Appends entry index to the chain of its draw-order bucket, so that drawing walks the buckets in
+/// order and each bucket in queue order.
+void LinkIntoBucket(int index, int64_t order) {
+    const size_t bucket = size_t(std::clamp<int64_t>(order + 128, 0, 255));
+    gDrawEntries[size_t(index)].mNext = -1;
+    if (gBucketTails[bucket] < 0)
+        gBucketHeads[bucket] = index;
+    else
+        gDrawEntries[size_t(gBucketTails[bucket])].mNext = index;
+    gBucketTails[bucket] = index;
+}
+
+/// Draws every queued entry, bucket by bucket, each in its layer's colour and draw mode.
+void DrawQueuedEntries(Graphics* g) {
+    const Color savedColor = g->GetColor();
+    for (int head : gBucketHeads) {
+        for (int e = head; e >= 0; e = gDrawEntries[size_t(e)].mNext) {
+            const DrawEntry& entry = gDrawEntries[size_t(e)];
+            if (!entry.mImage)
+                continue;
+            const int savedMode = g->GetDrawMode();
+            if (entry.mDrawMode != -1)
+                g->SetDrawMode(entry.mDrawMode);
+            g->SetColor(entry.mColor);
+            g->DrawImage(entry.mImage, entry.mX, entry.mY, entry.mSrcRect);
+            g->SetDrawMode(savedMode);
+        }
+    }
+    g->SetColor(savedColor);
+}
+
 std::string UpperCase(std::string text) {
     for (char& c : text)
         c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -233,6 +299,49 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const std::string& text, c
     DrawStringEx(g, x, y, text, color, clip, nullptr, nullptr);
 }
 
+int64_t ImageFont::QueueString(int x, int y, const std::string& text, const Color& color, std::list<Rect>* drawnAreas) {
+    gBucketHeads.fill(-1);
+    gBucketTails.fill(-1);
+    int entryCount = 0;
+    const std::array<uint8_t, 256>& charMap = mFontData->mCharMap;
+    int64_t pen = x;
+    for (size_t i = 0; i < text.size(); i++) {
+        const uint8_t c = charMap[static_cast<uint8_t>(text[i])];
+        const uint8_t next = i + 1 < text.size() ? charMap[static_cast<uint8_t>(text[i + 1])] : 0;
+        int64_t furthest = INT64_MIN;
+        // A full table ends the string where it is: the pen does not pass a character it could not queue.
+        if (!QueueCharacter(c, next, pen, y, color, entryCount, furthest, drawnAreas))
+            break;
+        if (furthest != INT64_MIN)
+            pen = std::clamp<int64_t>(furthest, INT_MIN, INT_MAX);
+    }
+    return pen;
+}
+
+bool ImageFont::QueueCharacter(uint8_t c, uint8_t next, int64_t pen, int y, const Color& color, int& entryCount,
+                               int64_t& furthest, std::list<Rect>* drawnAreas) {
+    for (const ActiveFontLayer& active : mActiveLayerList) {
+        if (entryCount == MAX_DRAW_ENTRIES)
+            return false;
+        const FontLayer& layer = *active.mBaseFontLayer;
+        const CellPlacement place = PlaceCell(layer, layer.mCharData[c], next, mPointSize);
+        const Rect& cell = active.mScaledCharImageRects[c];
+        DrawEntry& entry = gDrawEntries[size_t(entryCount)];
+        entry.mImage = active.mScaledImage;
+        entry.mX = ClampToInt(pen + place.mOffsetX);
+        entry.mY = ClampToInt(int64_t(y) - place.mRise);
+        entry.mSrcRect = cell;
+        entry.mDrawMode = layer.mDrawMode;
+        entry.mColor = LayerColor(color, layer);
+        LinkIntoBucket(entryCount, int64_t(layer.mBaseOrder) + layer.mCharData[c].mOrder);
+        entryCount++;
+        if (drawnAreas)
+            drawnAreas->push_back(Rect(entry.mX, entry.mY, cell.mWidth, cell.mHeight));
+        furthest = std::max(furthest, pen + place.mAdvance + place.mKerning);
+    }
+    return true;
+}
+
 void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect&,
                              std::list<Rect>* drawnAreas, int* width) {
     if (drawnAreas)
@@ -245,89 +354,10 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text,
     Prepare();
     const bool colorizeImages = g->GetColorizeImages();
     g->SetColorizeImages(true);
-    gBucketHeads.fill(-1);
-    gBucketTails.fill(-1);
-    int entryCount = 0;
-
-    const int ink[4] = {std::clamp(color.mRed, 0, 255), std::clamp(color.mGreen, 0, 255),
-                        std::clamp(color.mBlue, 0, 255), std::clamp(color.mAlpha, 0, 255)};
-    const std::array<uint8_t, 256>& charMap = mFontData->mCharMap;
-    int64_t pen = x;
-    bool poolFull = false;
-    for (size_t i = 0; i < text.size() && !poolFull; i++) {
-        const uint8_t c = charMap[static_cast<uint8_t>(text[i])];
-        const uint8_t n = i + 1 < text.size() ? charMap[static_cast<uint8_t>(text[i + 1])] : 0;
-        int64_t furthest = INT64_MIN;
-        for (const ActiveFontLayer& active : mActiveLayerList) {
-            if (entryCount == MAX_DRAW_ENTRIES) {
-                poolFull = true;
-                break;
-            }
-            const FontLayer& layer = *active.mBaseFontLayer;
-            const CharData& data = layer.mCharData[c];
-            const int64_t kerning = n != 0 ? int64_t(layer.mSpacing) + data.mKerningOffsets[n] : 0;
-            int64_t offsetX = int64_t(layer.mOffset.mX) + data.mOffset.mX;
-            int64_t rise = int64_t(layer.mAscent) - layer.mOffset.mY - data.mOffset.mY;
-            int64_t advance = data.mWidth;
-            int64_t kerned = kerning;
-            const int s = layer.mPointSize;
-            if (s != 0) {
-                offsetX = Scale(offsetX, mPointSize, s);
-                rise = Scale(rise, mPointSize, s);
-                advance = Scale(advance, mPointSize, s);
-                kerned = Scale(kerning, mPointSize, s);
-            }
-            const int drawX = ClampToInt(pen + offsetX);
-            const int drawY = ClampToInt(int64_t(y) - rise);
-            const Rect& cell = active.mScaledCharImageRects[c];
-
-            DrawEntry& entry = gDrawEntries[size_t(entryCount)];
-            entry.mImage = active.mScaledImage;
-            entry.mX = drawX;
-            entry.mY = drawY;
-            entry.mSrcRect = cell;
-            entry.mDrawMode = layer.mDrawMode;
-            const Color& mult = layer.mColorMult;
-            const Color& add = layer.mColorAdd;
-            auto channel = [](int value, int multiplier, int addend) {
-                return std::clamp(value * multiplier / 255 + addend, 0, 255);
-            };
-            entry.mColor = Color(channel(ink[0], mult.mRed, add.mRed), channel(ink[1], mult.mGreen, add.mGreen),
-                                 channel(ink[2], mult.mBlue, add.mBlue), channel(ink[3], mult.mAlpha, add.mAlpha));
-            entry.mNext = -1;
-            const size_t bucket = size_t(std::clamp<int64_t>(int64_t(layer.mBaseOrder) + data.mOrder + 128, 0, 255));
-            if (gBucketTails[bucket] < 0)
-                gBucketHeads[bucket] = entryCount;
-            else
-                gDrawEntries[size_t(gBucketTails[bucket])].mNext = entryCount;
-            gBucketTails[bucket] = entryCount;
-            entryCount++;
-
-            if (drawnAreas)
-                drawnAreas->push_back(Rect(drawX, drawY, cell.mWidth, cell.mHeight));
-            furthest = std::max(furthest, pen + advance + kerned);
-        }
-        if (!poolFull && furthest != INT64_MIN)
-            pen = std::clamp<int64_t>(furthest, INT_MIN, INT_MAX);
-    }
+    const int64_t pen = QueueString(x, y, text, color, drawnAreas);
     if (width)
         *width = ClampToInt(pen - x);
-
-    const Color savedColor = g->GetColor();
-    for (int head : gBucketHeads) {
-        for (int e = head; e >= 0; e = gDrawEntries[size_t(e)].mNext) {
-            const DrawEntry& entry = gDrawEntries[size_t(e)];
-            if (!entry.mImage)
-                continue;
-            const int savedMode = g->GetDrawMode();
-            if (entry.mDrawMode != -1)
-                g->SetDrawMode(entry.mDrawMode);
-            g->SetColor(entry.mColor);
-            g->DrawImage(entry.mImage, entry.mX, entry.mY, entry.mSrcRect);
-            g->SetDrawMode(savedMode);
-        }
-    }
-    g->SetColor(savedColor);
+    DrawQueuedEntries(g);
     g->SetColorizeImages(colorizeImages);
 }
 

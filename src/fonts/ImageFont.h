@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <list>
 #include <string>
 #include <vector>
@@ -71,6 +72,13 @@ public:
 private:
     /// Appends the active layer for one descriptor layer, scaling its image when needed.
     void AddActiveLayer(FontLayer& layer);
+    /// Queues every layer's cell of every character of text; gives the pen position after the last
+    /// character queued whole.
+    int64_t QueueString(int x, int y, const std::string& text, const Color& color, std::list<Rect>* drawnAreas);
+    /// Queues character c's cell of each active layer at the pen, and raises furthest to the
+    /// furthest advance among them; false when the table filled up before every layer was queued.
+    bool QueueCharacter(uint8_t c, uint8_t next, int64_t pen, int y, const Color& color, int& entryCount,
+                        int64_t& furthest, std::list<Rect>* drawnAreas);
 };
 
 } // namespace Lumo

@@ -39,6 +39,9 @@ public:
     static constexpr int kCoinFrames = 20;     ///< frames of the coin spin strips
     static constexpr int kMaxListCount = 4096; ///< bound on a saved list's length
     static constexpr const char* kSaveFileName = "savegame.dat";
+    static constexpr int kBoardWidth = 640;  ///< the board covers the window
+    static constexpr int kBoardHeight = 480; ///< pieces below this have left the board
+    static constexpr double kGravity = 0.14; ///< pixels per tick gained by a falling piece each tick
 
     enum GameType { ACTION = 0, STRATEGY = 1, PUZZLE = 2 };
     enum State {
@@ -103,7 +106,7 @@ public:
     void CollectGroup(Piece* piece);
     void Compact();
 
-    // Dynamics (BoardDynamics.cpp)
+    // Dynamics (BoardUpdate.cpp, BoardPhysics.cpp, BoardMeter.cpp, BoardRising.cpp, BoardLevelEnd.cpp)
     void Pause(bool on);
     bool IsGameInProgress() const;
     void Freeze();
@@ -318,7 +321,16 @@ private:
     int FreshMark();
     uint32_t NowMs() const;
 
-    // Groups
+    // Groups: the steps of CollectGroup
+    void MoveHintPastFirstGroup();
+    /// Coins of the group (mark) that lie right under a special piece.
+    int CountUnderSpecial(int mark) const;
+    int ColorRunBonus(int color, bool& spoken);
+    int SpeedBonus(bool& spoken);
+    void CountCollected(int n);
+    void PlayCollectSounds(int n);
+    void RemoveGroupAndSettle(int mark, int underSpecial, int n);
+    int ColumnClearingBonus(int cleared, bool& spoken);
     void RemoveMarkedGroup(int mark, int underBag, int n, int& minRow, int& maxRow);
     int ColumnsWithCoins() const;
     void ShiftColumns(int from, int to, int delta);

@@ -145,7 +145,7 @@ int Board::GroupBasePoints(int n) {
 }
 
 void Board::CollectGroup(Piece* piece) {
-    bool spoken = mState != STATE_PLAYING;
+    bool spoken = mState != STATE_PLAYING; // only the first bonus of a click speaks, and only in play
     const int mark = FreshMark();
     int n = 0;
     int sum[2] = {0, 0};
@@ -157,68 +157,109 @@ void Board::CollectGroup(Piece* piece) {
 
     mPlayed = true;
     mApp->mGroupCollectedOnce = true;
+    MoveHintPastFirstGroup();
 
-    if (mHintShown && (mHintId == HINT_GROUP || mHintId == HINT_PUZZLE_GROUP)) {
-        HideHint();
-        if (GameType() == PUZZLE) {
-            Piece* bag = nullptr;
-            for (int row = 0; row < mRows && bag == nullptr; ++row) {
-                for (int col = 0; col < mColumns && bag == nullptr; ++col) {
-                    Piece* p = mGrid[row][col].get();
-                    if (p != nullptr && p->mSpecial && p->mKind == Piece::KIND_BAG) {
-                        bag = p;
-                    }
+    const int underSpecial = CountUnderSpecial(mark);
+    int base = GroupBasePoints(n) * (underSpecial > 0 ? 2 : 1);
+    base += ComboBonus(n, spoken);
+    base += ColorRunBonus(piece->mColor, spoken);
+    base += SpeedBonus(spoken);
+    CountCollected(n);
+    PlayCollectSounds(n);
+
+    const int columnsBefore = ColumnsWithCoins();
+    RemoveGroupAndSettle(mark, underSpecial, n);
+    if (CheckTowers()) {
+        base += 125;
+    }
+    base += ColumnClearingBonus(columnsBefore - ColumnsWithCoins(), spoken);
+
+    AddPoints(base, sum[0] / n + 14, sum[1] / n + 14, true);
+
+    if (GameType() == STRATEGY && underSpecial == 0) {
+        mRiseTarget += mRisePerClick;
+        UpdateMovesLeft();
+    }
+    mPrevPrevGroupSize = mPrevGroupSize;
+    mPrevGroupSize = n;
+    MarkDirty();
+}
+
+void Board::MoveHintPastFirstGroup() {
+    if (!mHintShown || (mHintId != HINT_GROUP && mHintId != HINT_PUZZLE_GROUP)) {
+        return;
+    }
+    HideHint();
+    if (GameType() == PUZZLE) {
+        Piece* bag = nullptr;
+        for (int row = 0; row < mRows && bag == nullptr; ++row) {
+            for (int col = 0; col < mColumns && bag == nullptr; ++col) {
+                Piece* p = mGrid[row][col].get();
+                if (p != nullptr && p->mSpecial && p->mKind == Piece::KIND_BAG) {
+                    bag = p;
                 }
             }
-            ShowHint(HINT_PUZZLE_BAG, bag, 1000);
-        } else {
-            ShowHintAt(HINT_METER, 610, 0, 1000);
-            mHintAtMeter = mHintShown;
         }
+        ShowHint(HINT_PUZZLE_BAG, bag, 1000);
+    } else {
+        ShowHintAt(HINT_METER, 610, 0, 1000);
+        mHintAtMeter = mHintShown;
     }
+}
 
-    int underBag = 0;
+int Board::CountUnderSpecial(int mark) const {
+    int count = 0;
     for (int row = 1; row < mRows; ++row) {
         for (int col = 0; col < mColumns; ++col) {
             const Piece* p = mGrid[row][col].get();
             const Piece* above = mGrid[row - 1][col].get();
             if (p != nullptr && p->mMark == mark && above != nullptr && above->mSpecial) {
-                ++underBag;
+                ++count;
             }
         }
     }
+    return count;
+}
 
-    int base = GroupBasePoints(n) * (underBag > 0 ? 2 : 1);
-    base += ComboBonus(n, spoken);
-
-    if (piece->mColor == mLastColor) {
-        mColorRun += 1;
-        if (mColorRun == 4) {
-            base += 20;
-            AwardBonus("Color Combo Bonus!", PHRASE_BONUS, SOUND_BONUS, spoken);
-        } else if (mColorRun == 6) {
-            base += 50;
-            AwardBonus("Super Color Combo Bonus!", PHRASE_SUPER_BONUS, SOUND_SUPERBONUS, spoken);
-        }
-    } else {
-        mLastColor = piece->mColor;
+int Board::ColorRunBonus(int color, bool& spoken) {
+    if (color != mLastColor) {
+        mLastColor = color;
         mColorRun = 1;
+        return 0;
     }
-
-    if (GameType() == ACTION) {
-        mSpeedMeter += 0.16;
-        if (mSpeedMeter >= 1.0) {
-            mSpeedMeter = 0;
-            base += 40;
-            AwardBonus("Speed Bonus!", PHRASE_SPEED_BONUS, SOUND_SPEEDBONUS, spoken);
-        }
+    mColorRun += 1;
+    if (mColorRun == 4) {
+        AwardBonus("Color Combo Bonus!", PHRASE_BONUS, SOUND_BONUS, spoken);
+        return 20;
     }
+    if (mColorRun == 6) {
+        AwardBonus("Super Color Combo Bonus!", PHRASE_SUPER_BONUS, SOUND_SUPERBONUS, spoken);
+        return 50;
+    }
+    return 0;
+}
 
+int Board::SpeedBonus(bool& spoken) {
+    if (GameType() != ACTION) {
+        return 0;
+    }
+    mSpeedMeter += 0.16;
+    if (mSpeedMeter < 1.0) {
+        return 0;
+    }
+    mSpeedMeter = 0;
+    AwardBonus("Speed Bonus!", PHRASE_SPEED_BONUS, SOUND_SPEEDBONUS, spoken);
+    return 40;
+}
+
+void Board::CountCollected(int n) {
     for (int i = 0; i < 2; ++i) {
         mCoinsCleared[i] += n;
         mBiggestCombo[i] = std::max(mBiggestCombo[i], n);
     }
+}
 
+void Board::PlayCollectSounds(int n) {
     mApp->PlaySample(n < 5 ? SOUND_CLEARCOINS : n < 10 ? SOUND_CLEARCOINS2 : SOUND_CLEARCOINS3);
     if (GameType() == PUZZLE) {
         mApp->PlaySample(SOUND_TONEPUZZLE);
@@ -226,37 +267,28 @@ void Board::CollectGroup(Piece* piece) {
         // The meter's fullness picks the pitch: tone1 empty .. tone9 full.
         mApp->PlaySample(SOUND_TONE1 + static_cast<int>(std::min(9 * mMeterFraction, 8.0)));
     }
+}
 
-    const int columnsBefore = ColumnsWithCoins();
+void Board::RemoveGroupAndSettle(int mark, int underSpecial, int n) {
     int minRow = kRows, maxRow = -1;
-    RemoveMarkedGroup(mark, underBag, n, minRow, maxRow);
+    RemoveMarkedGroup(mark, underSpecial, n, minRow, maxRow);
     if (maxRow >= 0) {
+        // A tall group holds the rising back a little longer.
         mRiseDelay = std::max(mRiseDelay, 8 * (maxRow - minRow) + 24);
     }
     Compact();
+}
 
-    if (CheckTowers()) {
-        base += 125;
-    }
-
-    const int cleared = columnsBefore - ColumnsWithCoins();
+int Board::ColumnClearingBonus(int cleared, bool& spoken) {
     if (cleared >= 6) {
-        base += 200;
         AwardBonus("Super Column Clearing Bonus!", PHRASE_SUPER_BONUS, SOUND_SUPERBONUS, spoken);
-    } else if (cleared >= 3) {
-        base += 50;
+        return 200;
+    }
+    if (cleared >= 3) {
         AwardBonus("Column Clearing Bonus!", PHRASE_BONUS, SOUND_BONUS, spoken);
+        return 50;
     }
-
-    AddPoints(base, sum[0] / n + 14, sum[1] / n + 14, true);
-
-    if (GameType() == STRATEGY && underBag == 0) {
-        mRiseTarget += mRisePerClick;
-        UpdateMovesLeft();
-    }
-    mPrevPrevGroupSize = mPrevGroupSize;
-    mPrevGroupSize = n;
-    MarkDirty();
+    return 0;
 }
 
 void Board::RemoveMarkedGroup(int mark, int underBag, int n, int& minRow, int& maxRow) {
