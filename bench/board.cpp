@@ -61,6 +61,8 @@ void BM_GeneratePuzzle10000Seeds(benchmark::State& state) {
     Board board(&app);
     std::vector<double> micros;
     int restarts = 0;
+    int restartedLayouts = 0;
+    int giveUps = 0;
     int mostPasses = 0;
     for (auto _ : state) {
         micros.clear();
@@ -77,6 +79,8 @@ void BM_GeneratePuzzle10000Seeds(benchmark::State& state) {
             const auto end = std::chrono::steady_clock::now();
             micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
             restarts += board.mPuzzleRestarts;
+            restartedLayouts += board.mPuzzleRestarts > 0 ? 1 : 0;
+            giveUps += board.mPuzzleGiveUps;
             if (board.mPuzzleRestarts == 0) {
                 mostPasses = std::max(mostPasses, board.mPuzzlePasses);
             }
@@ -86,6 +90,8 @@ void BM_GeneratePuzzle10000Seeds(benchmark::State& state) {
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["worst_us"] = micros.back();
     state.counters["restarts"] = restarts;
+    state.counters["restarted_layouts"] = restartedLayouts; // layouts the pass guard started again
+    state.counters["placements_given_up"] = giveUps;        // groups whose first cell was never found
     state.counters["most_passes_of_a_normal_layout"] = mostPasses;
 }
 BENCHMARK(BM_GeneratePuzzle10000Seeds)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -132,6 +132,8 @@ public:
     int mPuzzleRestarts = 0;
     /// Group placements of the last GeneratePuzzle's final attempt.
     int mPuzzlePasses = 0;
+    /// Placements of the last GeneratePuzzle given up after kMaxPuzzleAttempts found no first cell.
+    int mPuzzleGiveUps = 0;
 
     // Scoring (BoardScoring.cpp)
     void AddPoints(int basePoints, int x, int y, bool fromGroup);

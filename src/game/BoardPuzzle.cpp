@@ -15,6 +15,7 @@ constexpr int kGroupMark = 1;
 }
 
 void Board::GeneratePuzzle() {
+    mPuzzleGiveUps = 0;
     for (mPuzzleRestarts = 0;; ++mPuzzleRestarts) {
         mPuzzlePasses = 0;
         while (!PuzzleLayoutDone() && mPuzzlePasses < kMaxPuzzlePasses) {
@@ -142,15 +143,15 @@ void Board::PlacePuzzleGroup() {
         int x = column, y = y0;
         if (group.empty()) {
             if (attempt >= kMaxPuzzleAttempts) {
+                ++mPuzzleGiveUps;
                 return;
             }
             if (attempt > 4) {
                 y0 = std::min(14, y0 + 1);
                 y = y0;
             }
-            if (attempt > 0) {
-                color = static_cast<int>(mRandom.Next(mNumColors));
-            }
+            // Until the group's first coin is in, every attempt tries a colour of its own.
+            color = static_cast<int>(mRandom.Next(mNumColors));
         } else {
             const auto [gx, gy] = group[mRandom.Next(static_cast<uint32_t>(group.size()))];
             const int* offset = kOffsets[mRandom.Next(4)];
