@@ -18,6 +18,7 @@ namespace Lumo {
 class Graphics;
 class Image;
 class MemoryImage;
+class SoundInstance;
 class WinMintoryApp;
 
 /// Rank title and next threshold of a score.
@@ -116,6 +117,7 @@ public:
     void Tally();
     void GameOver();
     void ScatterBoard();
+    /// Counts the moves left after a collected group; at 3, 2 and 1 the host counts down and they flash.
     void UpdateMovesLeft();
 
     // Puzzle (BoardPuzzle.cpp)
@@ -165,6 +167,9 @@ public:
     // Links
     WinMintoryApp* mApp;
     MersenneTwister mRandom;
+    /// The one voice the bomb's explosions play through, so that they never pile up; null without
+    /// sound. Made by the constructor, released by the destructor.
+    SoundInstance* mExplodeSound = nullptr;
 
     // Grid
     std::array<std::array<std::unique_ptr<Piece>, kColumns>, kRows> mGrid;
@@ -339,6 +344,8 @@ private:
     int SideMass(int col);
 
     // Dynamics
+    /// Only counts the moves left (a new level, a loaded game): no countdown.
+    void CountMovesLeft();
     void UpdatePause();
     void UpdateTimedEvents();
     void UpdateBomb();
@@ -350,6 +357,8 @@ private:
     MoveResult UpdateFallingSpecial(Piece& p);
     void UpdateMeter();
     void UpdateGridPhysics();
+    /// A grid piece that reached its resting line (rest) this tick, from before.
+    void LandPiece(Piece& p, Piece* below, bool belowFalling, double before, double rest);
     void CollectDroppedSpecial(int col, int row);
     void UpdateHorizontalSettling();
     void UpdateStates();

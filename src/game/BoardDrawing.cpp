@@ -150,6 +150,7 @@ void Board::DrawPiece(Graphics* g, Piece* piece, int yOffset) {
 }
 
 void Board::Draw(Graphics* g) {
+    // Only the pieces are clipped to the playfield; glows, the shower and flying pieces may leave it.
     Graphics field(*g);
     field.ClipRect(175, 4, 409, 467);
 
@@ -166,8 +167,7 @@ void Board::Draw(Graphics* g) {
                 for (auto& piece : row)
                     if (piece && piece->mHighlight && !piece->mSpecial) {
                         const Color& tint = Tint(kGlowTints, piece->mColor);
-                        WithLook(&field, 1, &tint,
-                                 [&] { field.DrawImage(glow, int(piece->mX) - 8, int(piece->mY) - 8); });
+                        WithLook(g, 1, &tint, [&] { g->DrawImage(glow, int(piece->mX) - 8, int(piece->mY) - 8); });
                     }
         }
         for (int col = 0; col < kColumns; ++col) {
@@ -183,7 +183,7 @@ void Board::Draw(Graphics* g) {
             if (bill == nullptr)
                 continue;
             const int w = bill->GetWidth() / 16;
-            field.DrawImage(bill, int(note.mX), int(note.mY), Rect(note.mFrame * w, 0, w, bill->GetHeight()));
+            g->DrawImage(bill, int(note.mX), int(note.mY), Rect(note.mFrame * w, 0, w, bill->GetHeight()));
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include "game/Board.h"
 #include "game/WinMintoryApp.h"
+#include "sound/SoundInstance.h"
 
 namespace Lumo {
 
@@ -106,7 +107,9 @@ void Board::UpdateBomb() {
                 continue;
             }
             found = true;
-            mApp->PlaySample(SOUND_EXPLODE);
+            if (mExplodeSound != nullptr) {
+                mExplodeSound->Play(false, false);
+            }
             if (mHintPiece == cell.get()) {
                 HideHint();
             }

@@ -5,6 +5,8 @@
 #include "base/Rand.h"
 #include "game/Board.h"
 #include "game/WinMintoryApp.h"
+#include "sound/SoundInstance.h"
+#include "sound/SoundManager.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {
@@ -13,6 +15,9 @@ Board::Board(WinMintoryApp* app) : mApp(app), mRandom(static_cast<uint32_t>(Rand
     mCreateTime = NowMs();
     mLevelStartTime = mCreateTime;
     mMinGroup = GameType() == PUZZLE ? 2 : 3;
+    if (mApp->mSoundManager != nullptr) {
+        mExplodeSound = mApp->mSoundManager->GetSoundInstance(SOUND_EXPLODE);
+    }
     SetLevelParams();
     SetupLevel();
 }
@@ -20,6 +25,9 @@ Board::Board(WinMintoryApp* app) : mApp(app), mRandom(static_cast<uint32_t>(Rand
 Board::~Board() {
     RemoveFloatingTexts();
     RemoveClickHereButton();
+    if (mExplodeSound != nullptr) {
+        mExplodeSound->Release();
+    }
 }
 
 int Board::GameType() const { return std::clamp(mApp->mGameType, 0, 2); }
@@ -100,7 +108,7 @@ void Board::SetupLevel() {
     mLastColor = 0;
     mColorRun = 0;
     if (GameType() == STRATEGY) {
-        UpdateMovesLeft();
+        CountMovesLeft(); // the countdown itself answers collected groups only
     }
 }
 
@@ -164,7 +172,7 @@ int Board::FreshMark() {
 }
 
 void Board::RemovedFromManager(WidgetManager* manager) {
-    Widget::RemovedFromManager(manager);
+    // The button and the texts leave the manager through mWidgetManager, which the base call clears.
     RemoveClickHereButton();
     RemoveFloatingTexts();
     if (mHighScoreWidget != nullptr) {
@@ -174,6 +182,7 @@ void Board::RemovedFromManager(WidgetManager* manager) {
         mApp->SafeDeleteWidget(mHighScoreWidget);
         mHighScoreWidget = nullptr;
     }
+    Widget::RemovedFromManager(manager);
 }
 
 void Board::OrderInManagerChanged() {

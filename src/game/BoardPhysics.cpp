@@ -59,6 +59,8 @@ Board::MoveResult Board::UpdateMovingPiece(Piece& p) {
         p.mVelX += p.mVelX < 0 ? -0.5 : 0.5;
     }
     p.mSpinPhase += p.mSpinSpeed;
+    p.mFrame =
+        std::clamp(static_cast<int>(kCoinFrames * (p.mSpinPhase - std::floor(p.mSpinPhase))), 0, kCoinFrames - 1);
     return p.mX < 84 || p.mX > kBoardWidth ? MOVE_DELETE : MOVE_KEEP;
 }
 
@@ -166,7 +168,9 @@ void Board::UpdateGridPhysics() {
             }
         }
     }
+    // While a bomb clears its colour the pieces hang where they are; the columns still close up.
     if (mState == STATE_BOMB) {
+        UpdateHorizontalSettling();
         return;
     }
 
@@ -193,7 +197,7 @@ void Board::UpdateGridPhysics() {
                 }
                 continue;
             }
-            const Piece* below = row + 1 < kRows ? mGrid[row + 1][col].get() : nullptr;
+            Piece* below = row + 1 < kRows ? mGrid[row + 1][col].get() : nullptr;
             const double rest = row == kRows - 1   ? RowToY(kRows - 1) + mRisenPixels
                                 : below != nullptr ? below->mY - kCell
                                                    : RowToY(row) + mRisenPixels;
@@ -207,18 +211,7 @@ void Board::UpdateGridPhysics() {
                 belowFalling = false;
                 continue;
             }
-            if (before <= rest) {
-                if (p.mVelY > 4 && mUpdateCnt - mLastBounceTick >= 8) {
-                    mApp->PlaySample(SOUND_PIECEHIT);
-                    mLastBounceTick = mUpdateCnt;
-                }
-                p.mY = rest;
-                p.mVelY *= belowFalling && below != nullptr ? 0.85 : -0.15;
-            } else {
-                const double overlap = before - rest;
-                p.mY = overlap < 0.05 ? rest : before - 0.6 * overlap;
-                p.mVelY = 0;
-            }
+            LandPiece(p, below, belowFalling, before, rest);
             belowFalling = false;
         }
     }
@@ -234,6 +227,28 @@ void Board::UpdateGridPhysics() {
         Compact();
     }
     UpdateHorizontalSettling();
+}
+
+void Board::LandPiece(Piece& p, Piece* below, bool belowFalling, double before, double rest) {
+    if (p.mVelY > 4 && mUpdateCnt - mLastBounceTick >= 8) {
+        mApp->PlaySample(SOUND_PIECEHIT);
+        mLastBounceTick = mUpdateCnt;
+    }
+    if (below == nullptr) {
+        p.mY = rest; // on the floor
+        p.mVelY *= -0.15;
+    } else if (belowFalling) {
+        p.mY = rest; // riding a piece that still falls
+        p.mVelY *= 0.85;
+    } else if (before <= rest) {
+        p.mY = rest; // just hit a piece at rest: the knock goes through both
+        p.mVelY *= -0.15;
+        below->mVelY *= -0.15;
+    } else {
+        const double overlap = before - rest; // pushed in from below (a row rose): ease out
+        p.mY = overlap < 0.05 ? rest : before - 0.6 * overlap;
+        p.mVelY = 0;
+    }
 }
 
 void Board::BagHolderSlot(int index, int& x, int& y) const {

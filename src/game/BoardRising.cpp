@@ -181,8 +181,10 @@ void Board::PushUpRow() {
     AnalyseGroups();
 }
 
+void Board::CountMovesLeft() { mMovesLeft = static_cast<int>((TopRow() + (1 - mRiseTarget)) / mRisePerClick + 1); }
+
 void Board::UpdateMovesLeft() {
-    mMovesLeft = static_cast<int>((TopRow() + (1 - mRiseTarget)) / mRisePerClick + 1);
+    CountMovesLeft();
     if (mMovesLeft > 0 && mMovesLeft < 4) {
         // Indexed by the moves left, 1 to 3.
         static constexpr HostPhrase kPhrases[4] = {PHRASE_ONE, PHRASE_ONE, PHRASE_TWO, PHRASE_THREE};

@@ -432,7 +432,7 @@ void Board::FinishLoad() {
     mPlayed = false;
     mRiseDelay = 200;
     if (GameType() == STRATEGY) {
-        UpdateMovesLeft();
+        CountMovesLeft(); // the countdown itself answers collected groups only
     }
     AnalyseGroups();
     MarkDirty();

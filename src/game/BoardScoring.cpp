@@ -163,14 +163,13 @@ bool Board::CheckTowers() {
         if (average <= 0 || average - depth < 4.2) {
             average = 0.0035 * depth + 0.9965 * average;
         } else {
+            // Every toppled tower is announced, however many fall at once.
             average = depth;
             fired = true;
+            ShowBonusText("Tower Toppler Bonus!");
+            mApp->Say(PHRASE_BONUS);
+            mApp->PlaySample(SOUND_BONUS);
         }
-    }
-    if (fired) {
-        ShowBonusText("Tower Toppler Bonus!");
-        mApp->Say(PHRASE_BONUS);
-        mApp->PlaySample(SOUND_BONUS);
     }
     return fired;
 }

@@ -29,6 +29,9 @@ public:
     /// The text's colour: the hue at full saturation and middle lightness, alpha rising over the
     /// first kFadeInCounts counts.
     Color GetTextColor() const;
+    /// The game's HSL colour (all arguments 0..255), worked in integers throughout, alpha 255. The
+    /// framework's HSLToRGB takes its rising and falling steps in floating point and so can differ by one.
+    static Color HslColor(int hue, int saturation, int lightness);
 
     void Draw(Graphics* g) override;
 };

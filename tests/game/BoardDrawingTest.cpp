@@ -122,5 +122,32 @@ TEST_F(DrawnBoard, SummaryPanelFadesIn) {
     board.mPauseFade = 0;
 }
 
+TEST_F(DrawnBoard, ShowerAndGlowsAreNotClippedToThePlayfield) {
+    Board& board = *sRun->mApp->mBoard;
+    board.mPauseFade = 0;
+    // The playfield clip starts at y 4: a banknote at y -20 and a coin glow 8 pixels above a coin
+    // in row 0 (y 3 - 8) reach into rows 0..3 only when drawn unclipped.
+    auto topStrip = [](const std::vector<uint32_t>& picture) {
+        return std::vector<uint32_t>(picture.begin(), picture.begin() + 4 * 640);
+    };
+    const auto before = topStrip(Picture(board));
+    board.mShower.push_back(Board::Banknote{300, -20, 0, 0, 0});
+    EXPECT_NE(topStrip(Picture(board)), before);
+    board.mShower.clear();
+
+    auto coin = std::make_unique<Piece>();
+    coin->mCol = 5;
+    coin->mRow = 0;
+    coin->mX = Board::ColumnToX(5);
+    coin->mY = Board::RowToY(0);
+    coin->mHighlight = true;
+    std::unique_ptr<Piece> kept = std::move(board.mGrid[0][5]);
+    board.mGrid[0][5] = std::move(coin);
+    const auto glowing = topStrip(Picture(board));
+    board.mGrid[0][5]->mHighlight = false;
+    EXPECT_NE(glowing, topStrip(Picture(board)));
+    board.mGrid[0][5] = std::move(kept);
+}
+
 } // namespace
 } // namespace Lumo::test

@@ -11,16 +11,73 @@
 #include "game/Board.h"
 #include "game/WinMintoryApp.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "sound/SoundInstance.h"
+#include "sound/SoundManager.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo::test {
 
-/// An application without window or sound that records the samples and phrases it is asked for.
+/// A sound manager without a device whose voices note each play in a list, by sound name.
+class RecordingSoundManager : public SoundManager {
+public:
+    explicit RecordingSoundManager(std::vector<std::string>* played) : mPlayed(played) {}
+
+    class Voice : public SoundInstance {
+    public:
+        Voice(std::vector<std::string>* played, int* releasedCount, unsigned int id)
+            : mPlayed(played), mReleasedCount(releasedCount), mId(id) {}
+        void Release() override {
+            mReleased = true;
+            ++*mReleasedCount;
+        }
+        void SetVolume(double) override {}
+        void SetPan(int) override {}
+        bool Play(bool, bool) override {
+            mPlayed->push_back(kSoundNames[mId]);
+            return true;
+        }
+        void Stop() override {}
+        bool IsPlaying() override { return false; }
+        bool IsReleased() override { return mReleased; }
+
+    private:
+        std::vector<std::string>* mPlayed;
+        int* mReleasedCount;
+        unsigned int mId;
+        bool mReleased = false;
+    };
+
+    bool Initialized() override { return true; }
+    bool LoadSound(unsigned int, const std::string&) override { return true; }
+    void SetVolume(double) override {}
+    SoundInstance* GetSoundInstance(unsigned int id) override {
+        if (id >= NUM_SOUNDS) {
+            return nullptr;
+        }
+        mVoices.push_back(std::make_unique<Voice>(mPlayed, &mReleased, id));
+        return mVoices.back().get();
+    }
+    void ReleaseSounds() override {}
+    void ReleaseChannels() override { mVoices.clear(); }
+    double GetMasterVolume() override { return 1.0; }
+    void SetMasterVolume(double) override {}
+
+    int VoicesMade() const { return static_cast<int>(mVoices.size()); }
+    int VoicesReleased() const { return mReleased; }
+
+private:
+    std::vector<std::string>* mPlayed;
+    int mReleased = 0;
+    std::vector<std::unique_ptr<Voice>> mVoices;
+};
+
+/// An application without window or audio device that records the sounds and phrases it is asked for.
 class RecordingApp : public WinMintoryApp {
 public:
     RecordingApp() : WinMintoryApp(std::make_unique<HeadlessPlatform>()) {
         mWidgetManager = new WidgetManager(this);
         mWidgetManager->Resize(640, 480);
+        mSoundManager = new RecordingSoundManager(&mSamples);
     }
 
     using WinMintoryApp::PlaySample;
@@ -43,7 +100,7 @@ public:
         return std::find(mTexts.begin(), mTexts.end(), text) != mTexts.end();
     }
 
-    std::vector<std::string> mSamples;
+    std::vector<std::string> mSamples; ///< samples played and plays of the board's own voices
     std::vector<int> mPhrases;
     std::vector<std::string> mTexts; ///< floating texts: "+%d" amounts and bonus messages
 };

@@ -73,11 +73,32 @@ TEST(Points, RainbowHueAtFullSaturation) {
     };
     // Saturation 255, lightness 128: m2 = 128 + 255 - 128 = 255, m1 = 256 - 255 = 1.
     // Hue 0: sector 0, f 0 -> (m2, rising = 1, m1). Hue 128: sector 3, 128 - 768 / 6 = 0 -> (m1, 255, m2).
-    // Hue 50: sector 1, f = (50 - 42) * 6 = 48, falling = 255 - 254 * 48 / 255 = 207.2 -> (207, m2, m1).
-    const Case cases[] = {{0, Color(255, 1, 1)}, {128, Color(1, 255, 255)}, {50, Color(207, 255, 1)}};
+    // Hue 50: sector 1, f = (50 - 42) * 6 = 48, falling = 255 - 254 * 48 / 255 = 255 - 47 (integer
+    // division) = 208 -> (208, m2, m1).
+    const Case cases[] = {{0, Color(255, 1, 1)}, {128, Color(1, 255, 255)}, {50, Color(208, 255, 1)}};
     for (const Case& c : cases) {
         points.mHue = c.mHue;
         EXPECT_EQ(points.GetTextColor(), c.mColor) << c.mHue;
+    }
+}
+
+TEST(Points, HslColourWorksInIntegers) {
+    struct Case {
+        int mHue, mSaturation, mLightness;
+        Color mColor;
+    };
+    const Case cases[] = {
+        // l < 128: m2 = (255 + 255) * 64 / 255 = 128, m1 = 0; sector 1200 / 256 = 4,
+        // f = (200 - 1024 / 6) * 6 = (200 - 170) * 6 = 180, rising = 0 + 128 * 180 / 255 = 90.
+        {200, 255, 64, Color(90, 0, 128)},
+        // m2 = 200 + 100 - 20000 / 255 = 222, m1 = 178; sector 5, f = (230 - 213) * 6 = 102,
+        // falling = 222 - 44 * 102 / 255 = 222 - 17 = 205 (a floating step would give 204).
+        {230, 100, 200, Color(222, 178, 205)},
+        {0, 0, 0, Color(0, 0, 0)},
+        {90, 0, 255, Color(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Points::HslColor(c.mHue, c.mSaturation, c.mLightness), c.mColor) << c.mHue;
     }
 }
 
