@@ -229,13 +229,11 @@ void WinMintoryApp::RemoveBoard() {
 }
 
 bool WinMintoryApp::SoundsNeedUnpacking() const {
-    // Compressed sounds are the ones without a plain wave or Sun audio file.
+    // Ogg and MP3 sounds are decoded once into a cache file beside them.
     for (const char* name : kSoundNames) {
         const std::string base = std::string("sounds\\") + name;
-        if (FileExists(NativePath(base + ".wav")) || FileExists(NativePath(base + ".au"))) {
-            continue;
-        }
-        if (!FileExists(NativePath(std::string("sounds\\cached_") + name + ".wav"))) {
+        const bool compressed = FileExists(NativePath(base + ".ogg")) || FileExists(NativePath(base + ".mp3"));
+        if (compressed && !FileExists(NativePath(std::string("sounds\\cached_") + name + ".wav"))) {
             return true;
         }
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "GameHarness.h"
 #include "game/MrMoney.h"
@@ -171,6 +173,19 @@ TEST(FrontDoorTitle, SlidesStartWhereTheArtIsHidden) {
         title.Update();
     EXPECT_TRUE(title.mFlashBegun);
     EXPECT_EQ(title.mFlashLevel, 256 - 16);
+}
+
+TEST(FrontDoorTitle, FirstRunIsAnUndecodedCompressedSound) {
+    GameFolder folder;
+    std::filesystem::remove("sounds");
+    std::filesystem::create_directory("sounds");
+    WinMintoryApp app(std::make_unique<HeadlessPlatform>());
+    EXPECT_FALSE(app.SoundsNeedUnpacking()); // nothing compressed, nothing to decode
+    std::ofstream("sounds/buttonclick.au") << "x";
+    std::ofstream("sounds/action.ogg") << "x";
+    EXPECT_TRUE(app.SoundsNeedUnpacking());
+    std::ofstream("sounds/cached_action.wav") << "x";
+    EXPECT_FALSE(app.SoundsNeedUnpacking());
 }
 
 /// A program at the selector, reached through the play link.
