@@ -263,7 +263,12 @@ void GameSelector::UpdateClosing() {
 
 void GameSelector::Draw(Graphics* g) {
     if (!mOpening && !mClosing) {
-        g->DrawImage(mApp->GetGameImage(IMAGE_SELECTBACK), kPanelX, mOffset);
+        Image* panel = mApp->GetGameImage(IMAGE_SELECTBACK);
+        g->DrawImage(panel, kPanelX, mOffset);
+        // The panel is a few rows short of the window; what the last screen left there goes.
+        const int panelBottom = mOffset + (panel != nullptr ? panel->GetHeight() : 0);
+        g->SetColor(Color::Black);
+        g->FillRect(kPanelX, panelBottom, mWidth - kPanelX, mHeight - panelBottom);
         return;
     }
     if (mCapture == nullptr)

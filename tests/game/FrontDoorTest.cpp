@@ -215,6 +215,11 @@ TEST_F(AtSelector, StoredChoiceShowsWithoutAVoiceAndANewTypeIsCalledOut) {
     // No type was called out on the first frames.
     EXPECT_NE(app.mMrMoney->mPhrase, 0);
     EXPECT_TRUE(app.mMusicInterface->IsPlaying(11)); // the title song goes on
+    // The panel is 477 rows high; the title's bar does not show through below it.
+    mRun->Run(100);
+    const std::vector<uint32_t>& frame = mRun->mPlatform->GetLastFrame();
+    ASSERT_EQ(frame.size(), size_t(640 * 480));
+    EXPECT_EQ(frame[size_t(478 * 640 + 400)] & 0xFFFFFFu, 0u);
 
     mRun->ClickWidget(selector.mTypeButtons[2].get());
     EXPECT_EQ(selector.mGameType, 2);

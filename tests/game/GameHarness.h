@@ -20,6 +20,8 @@
 #include "game/TitleScreen.h"
 #include "game/WinMintoryApp.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "widgets/Dialog.h"
+#include "widgets/DialogButton.h"
 #include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -129,6 +131,10 @@ public:
         TitleScreen* title = mApp->mTitleScreen;
         if (title == nullptr || !RunUntil([&] { return title->mReady; }, 5000))
             return false;
+        // A first run may ask about updates first: the player says no.
+        Pass();
+        if (Dialog* updates = mApp->GetDialog(WinMintoryApp::DIALOG_UPDATES); updates && updates->mNoButton)
+            ClickWidget(updates->mNoButton);
         ClickWidget(title->mPlayLink.get());
         return mApp->mGameSelector != nullptr;
     }
