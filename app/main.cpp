@@ -5,7 +5,10 @@
 // happened.
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "CommandLine.h"
 #include "framework/CrashHandler.h"
 #include "framework/CrashReporter.h"
 #include "game/WinMintoryApp.h"
@@ -16,6 +19,8 @@ int main(int argc, char** argv) {
         std::unique_ptr<Lumo::Platform> platform = Lumo::CreatePlatform();
         return Lumo::CrashReporter::Run(argv[2], *platform);
     }
+    if (auto exitCode = Mintory::AnswerInfoOptions(std::vector<std::string>(argv + 1, argv + argc)))
+        return *exitCode;
     Lumo::CrashHandler crashHandler(Lumo::ProgramFolder() + "/" + Lumo::CrashHandler::kReportFileName);
     auto app = std::make_unique<Lumo::WinMintoryApp>();
     app->Init();

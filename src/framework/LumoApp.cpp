@@ -72,9 +72,10 @@ LumoApp::~LumoApp() {
 }
 
 void LumoApp::Init() {
-    // Tests choose their own working folder; the program finds its resources beside itself.
-    if (!mPlatform->IsHeadless() && chdir(ProgramFolder().c_str()) != 0)
-        mPlatform->DebugOutput("Could not change to the program's folder\r\n");
+    // Tests choose their own working folder; the program finds its resources from its own location
+    // (beside itself in a build, under share/ when installed).
+    if (!mPlatform->IsHeadless() && chdir(ContentFolder().c_str()) != 0)
+        mPlatform->DebugOutput("Could not change to the program's content folder\r\n");
     gLumoApp = this;
     SeedRand(mPlatform->TickCount());
     ReadFromRegistry();

@@ -82,14 +82,43 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
 
 bool DeleteFile(const std::string& path) { return std::remove(NativePath(path).c_str()) == 0; }
 
-std::string ProgramFolder() {
+namespace {
+
+std::string ProgramPath() {
     char buffer[4096];
     ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return ".";
-    std::string exe(buffer, size_t(n));
+    return n <= 0 ? std::string() : std::string(buffer, size_t(n));
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+std::string ProgramFolder() {
+    std::string exe = ProgramPath();
     size_t slash = exe.find_last_of('/');
     return slash == std::string::npos ? "." : exe.substr(0, slash);
+}
+
+std::string ProgramName() {
+    std::string exe = ProgramPath();
+    size_t slash = exe.find_last_of('/');
+    return slash == std::string::npos ? exe : exe.substr(slash + 1);
+}
+
+std::string ContentFolder() { return ContentFolderFor(ProgramFolder(), ProgramName()); }
+
+std::string ContentFolderFor(const std::string& programFolder, const std::string& programName) {
+    if (IsFolder(programFolder + "/data"))
+        return programFolder;
+    // Installed: <prefix>/bin/<name> with its content in <prefix>/share/<name>.
+    const std::string shared = programFolder + "/../share/" + programName;
+    if (!programName.empty() && IsFolder(shared))
+        return shared;
+    return programFolder;
 }
 
 } // namespace Lumo

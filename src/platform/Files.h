@@ -33,4 +33,16 @@ bool DeleteFile(const std::string& path);
 /// The folder of the running program (ends without a separator).
 std::string ProgramFolder();
 
+/// The file name of the running program, without its folder ("mintory").
+std::string ProgramName();
+
+/// Where the program's content folders (images, data, sounds, music) are, found from the program's
+/// own location so that a build folder and an installed tree both work: the program's folder when it
+/// holds a "data" folder (a build), else "<program folder>/../share/<program name>" when that exists
+/// (an installed tree under any prefix), else the program's folder.
+std::string ContentFolder();
+
+/// The same rule for a program at programFolder named programName.
+std::string ContentFolderFor(const std::string& programFolder, const std::string& programName);
+
 } // namespace Lumo

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "CommandLine.h"
+
+#include <cstdio>
+
+namespace Mintory {
+
+std::string HelpText() {
+    return "Usage: mintory [--help] [--version]\n"
+           "Mintory Deluxe: an arcade puzzle game about collecting coins.\n"
+           "\n"
+           "Options:\n"
+           "  --help          show this text and exit\n"
+           "  --version       show the version and exit\n"
+           "\n"
+           "Mouse: click a group of touching coins of one colour to collect it.\n"
+           "\n"
+           "Keys:\n"
+           "  Arrow keys, WASD     move the cursor over the coins (or between buttons)\n"
+           "  Space, Enter         collect the group under the cursor (or press the chosen button)\n"
+           "  Tab, Shift+Tab       move between the buttons of a dialog or screen\n"
+           "  Esc                  close a dialog, or ask to quit\n"
+           "  P                    pause or resume\n"
+           "  M                    mute or unmute sound and music\n"
+           "  F1                   help\n"
+           "  F11, Alt+Enter       switch between window and full screen\n"
+           "\n"
+           "Game controller: the d-pad moves, A collects or presses, B closes or asks to quit,\n"
+           "Start pauses.\n"
+           "\n"
+           "The window can be resized; the game keeps its shape, in whole steps when the window allows.\n"
+           "Environment: LUMO_HEADLESS=1 runs without display or sound card, LUMO_STATS=1 prints the\n"
+           "main loop's statistics at exit.\n";
+}
+
+std::string VersionText() { return std::string("Mintory Deluxe ") + MINTORY_VERSION + "\n"; }
+
+std::optional<int> AnswerInfoOptions(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(HelpText().c_str(), stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::fputs(VersionText().c_str(), stdout);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace Mintory
