@@ -414,8 +414,12 @@ void LumoApp::AddDialog(int id, Dialog* dialog) {
     if (mWidgetManager)
         mWidgetManager->AddWidget(dialog);
     if (dialog->IsModal()) {
-        if (mWidgetManager)
+        if (mWidgetManager) {
             mWidgetManager->SetBaseModal(dialog);
+            // The keyboard starts on the dialog's first button unless the dialog chose a focus itself.
+            if (!mWidgetManager->mFocusWidget)
+                mWidgetManager->FocusFirstTabStop();
+        }
         ModalOpen();
     }
 }

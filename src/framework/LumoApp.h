@@ -103,8 +103,9 @@ public:
     bool mCleanExit = true;
     std::atomic<int> mNumLoadingThreadTasks{0};
     std::atomic<int> mCompletedLoadingThreadTasks{0};
-    int mExitCode = 0;      ///< what the program returns: 1 after a fatal window or display failure
-    int mShutdownCount = 0; ///< how often Shutdown did its work (0 or 1)
+    bool mKeyboardInUse = false; ///< keys were pressed since the mouse last moved: the pointer hides
+    int mExitCode = 0;           ///< what the program returns: 1 after a fatal window or display failure
+    int mShutdownCount = 0;      ///< how often Shutdown did its work (0 or 1)
 
     /// Uses the back end chosen by CreatePlatform.
     LumoApp();
@@ -179,6 +180,15 @@ public:
     virtual int GetDialogCount();
     virtual void ModalOpen();
     virtual void ModalClose();
+    /// Keys the application acts on before the focus widget sees them; true when keyCode was used.
+    /// Here: Esc answers the top dialog as its no button (or its only button) would.
+    virtual bool HandleKeyShortcut(int keyCode);
+    /// The program became active or inactive (after the widget manager was told).
+    virtual void ActivationChanged(bool active);
+    /// The dialog highest in the widget list; null when none is open.
+    Dialog* GetTopDialog();
+    /// Whether F11 and Alt+Enter may switch the screen mode now.
+    bool CanSwitchScreenMode() const;
 
     DDImage* LoadDisplayImage(const std::string& path);
     DDImage* CopyImage(Image* src, const Rect& rect);

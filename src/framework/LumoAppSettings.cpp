@@ -10,6 +10,8 @@ namespace Lumo {
 namespace {
 
 constexpr int64_t kUpdateCheckInterval = 604800; // seven days, in seconds
+/// Larger remembered window sizes are taken as damage to the file, not as a real window.
+constexpr int kMaxWindowSide = 16384;
 
 } // namespace
 
@@ -47,6 +49,14 @@ void LumoApp::ReadFromRegistry() {
         mLastVerCheckQueryTime = int(std::time(nullptr));
     if (auto v = store.ReadDword("InProgress"))
         mCleanExit = *v == 0;
+    // The window's size and position from the last run (the platform ignores a place off every screen).
+    auto x = store.ReadDword("WindowX");
+    auto y = store.ReadDword("WindowY");
+    auto width = store.ReadDword("WindowWidth");
+    auto height = store.ReadDword("WindowHeight");
+    if (x && y && width && height && *width >= 1 && *width <= kMaxWindowSide && *height >= 1 &&
+        *height <= kMaxWindowSide)
+        mPlatform->SetWindowGeometry({int32_t(*x), int32_t(*y), int(*width), int(*height)});
     // Left at 1 until Shutdown writes 0, so a run that never gets there shows at the next start.
     store.WriteDword("InProgress", 1);
     store.Save();
@@ -66,6 +76,13 @@ void LumoApp::WriteToRegistry() {
     store.WriteDword("ITSuccess", mTransferSucceeded ? 1 : 0);
     store.WriteDword("LastVerCheckQueryTime", uint32_t(mLastVerCheckQueryTime));
     store.WriteDword("InProgress", 0);
+    const WindowGeometry window = mPlatform->GetWindowGeometry();
+    if (window.mWidth > 0 && window.mHeight > 0) {
+        store.WriteDword("WindowX", uint32_t(window.mX));
+        store.WriteDword("WindowY", uint32_t(window.mY));
+        store.WriteDword("WindowWidth", uint32_t(window.mWidth));
+        store.WriteDword("WindowHeight", uint32_t(window.mHeight));
+    }
     store.Save();
 }
 

@@ -3,15 +3,15 @@
 // the window procedure with its deferred message queue, and the mouse cursor.
 #include "framework/LumoApp.h"
 
+#include "base/KeyCodes.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
+#include "widgets/Dialog.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {
 
 namespace {
-
-constexpr uint32_t KEY_RETURN = 13;
 
 int Elapsed(uint32_t later, uint32_t earlier) { return int32_t(later - earlier); }
 
@@ -123,7 +123,12 @@ void LumoApp::EnforceCursor() {
     bool validNum = mCursorNum >= 0 && mCursorNum < NUM_CURSORS;
     Image* custom = validNum ? mCursorImages[mCursorNum] : nullptr;
     bool show;
-    if (mMouseIn && custom && mCustomCursorsEnabled) {
+    if (mMouseIn && mKeyboardInUse) {
+        // Playing with the keys: no pointer over the game until the mouse moves again.
+        if (mWidgetManager)
+            mWidgetManager->SetCustomCursor(nullptr);
+        show = false;
+    } else if (mMouseIn && custom && mCustomCursorsEnabled) {
         if (mWidgetManager)
             mWidgetManager->SetCustomCursor(custom);
         show = false;
@@ -167,12 +172,20 @@ void LumoApp::HandleWindowEvent(const WindowEvent& event) {
             mDeferredMessages.push_back(event);
             return;
         case WindowEventKind::SysKeyDown:
-            if (event.mWParam == KEY_RETURN && !mForceFullscreen && !mFullscreenFailed && mLoadingCompletedHandled) {
+            if (event.mWParam == Key::RETURN && CanSwitchScreenMode()) {
                 SwitchScreenMode(!mWindowed);
                 return;
             }
             if (!mExceptionOccurred)
                 EnforceCursor();
+            return;
+        case WindowEventKind::KeyDown:
+            // F11 is the desktop's full-screen key: the same switch as Alt+Enter.
+            if (event.mWParam == Key::F11 && CanSwitchScreenMode()) {
+                SwitchScreenMode(!mWindowed);
+                return;
+            }
+            mDeferredMessages.push_back(event);
             return;
         default:
             mDeferredMessages.push_back(event);
@@ -210,10 +223,20 @@ void LumoApp::ProcessDeferredMessage(const WindowEvent& message) {
             // Another program (the browser) came to the front: the URL was opened.
             if (mIsOpeningURL && !mActive)
                 URLOpenSucceeded(mOpeningURL);
+            // This message's own state: a quick switch away and back within one pass is still seen.
+            ActivationChanged(message.mWParam != 0);
             return;
-        case WindowEventKind::KeyDown:
-            manager->KeyDown(int(message.mWParam));
+        case WindowEventKind::KeyDown: {
+            const int key = int(message.mWParam);
+            if (key != Key::SHIFT && key != Key::CONTROL && !mKeyboardInUse) {
+                mKeyboardInUse = true;
+                manager->SetShowFocusRing(true);
+                EnforceCursor();
+            }
+            if (!HandleKeyShortcut(key))
+                manager->KeyDown(key);
             return;
+        }
         case WindowEventKind::KeyUp:
             manager->KeyUp(int(message.mWParam));
             return;
@@ -224,6 +247,12 @@ void LumoApp::ProcessDeferredMessage(const WindowEvent& message) {
             CheckTimer();
             return;
         case WindowEventKind::MouseMove:
+            if (mKeyboardInUse && (x != manager->mLastMouseX || y != manager->mLastMouseY || !mMouseIn)) {
+                // The mouse moved: the pointer is back and the keyboard's focus mark goes.
+                mKeyboardInUse = false;
+                manager->SetShowFocusRing(false);
+                EnforceCursor();
+            }
             if (message.mWParam & 1)
                 manager->MouseDrag(x, y);
             else
@@ -254,6 +283,29 @@ void LumoApp::ProcessDeferredMessage(const WindowEvent& message) {
             return;
     }
 }
+
+bool LumoApp::CanSwitchScreenMode() const {
+    return !mForceFullscreen && !mFullscreenFailed && mLoadingCompletedHandled;
+}
+
+Dialog* LumoApp::GetTopDialog() {
+    if (!mWidgetManager)
+        return nullptr;
+    for (auto it = mWidgetManager->mWidgets.rbegin(); it != mWidgetManager->mWidgets.rend(); ++it)
+        for (const auto& [id, dialog] : mDialogMap)
+            if (dialog == *it)
+                return dialog;
+    return nullptr;
+}
+
+bool LumoApp::HandleKeyShortcut(int keyCode) {
+    if (keyCode != Key::ESCAPE)
+        return false;
+    Dialog* dialog = GetTopDialog();
+    return dialog != nullptr && dialog->Cancel();
+}
+
+void LumoApp::ActivationChanged(bool active) { (void)active; }
 
 void LumoApp::CheckTimer() {
     if (!mRunning || mExceptionOccurred)

@@ -73,6 +73,24 @@ public:
     void MouseDown(int x, int y, int clickCount) override;
     void Draw(Graphics* g) override;
 
+    // Keyboard and game controller play (BoardKeyboard.cpp)
+    /// Arrows or WASD move the coin cursor, Space or Enter collects the group under it (resumes a
+    /// paused game, presses the summary's button); other keys as Widget (Tab moves the focus on).
+    void KeyDown(int keyCode) override;
+    /// The board is in the keyboard's tab order, between the side buttons.
+    bool IsTabStop() override;
+    /// The coin cursor is the board's focus mark; no ring around the whole board.
+    void DrawFocusRing(Graphics* g) override;
+    /// P: pauses a running game, or resumes a paused one.
+    void TogglePause();
+    /// Moves the coin cursor by whole cells, kept inside the grid; the first move only shows it.
+    void MoveKeyCursor(int dCol, int dRow);
+    /// Space or Enter: what a click on the cursor's cell would do.
+    void PressKeyCursor();
+    /// The board-local centre of the cursor's cell, where the coins of that row rest now.
+    void GetKeyCursorPoint(int& x, int& y) const;
+    void DrawKeyCursor(Graphics* g);
+
     // Drawing (BoardDrawing.cpp)
     void DrawPiece(Graphics* g, Piece* piece, int yOffset);
     /// Paints the summary panel's content into a 396 x 263 picture.
@@ -305,6 +323,11 @@ public:
     Widget* mHighScoreWidget = nullptr;
 
     int mLastMouseX = -1, mLastMouseY = -1;
+
+    // Keyboard cursor: while on, it stands in for the mouse (hover and collecting follow it).
+    bool mKeyCursorOn = false;
+    int mKeyCursorCol = kColumns / 2;
+    int mKeyCursorRow = kRows - 1;
 
     /// Pictures the drawing keeps between frames (no game state).
     struct DrawCache {

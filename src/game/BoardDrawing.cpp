@@ -177,6 +177,7 @@ void Board::Draw(Graphics* g) {
         }
         for (auto& piece : mMoving)
             DrawPiece(piece->mFlying ? g : &field, piece.get(), 0);
+        DrawKeyCursor(&field);
         for (const Banknote& note : mShower) {
             Image* bill = note.mColor <= 0 ? mApp->GetGameImage(IMAGE_BILL)
                                            : mApp->mBillImages[size_t(std::min(note.mColor, 4) - 1)];

@@ -101,6 +101,8 @@ void Board::AnalyseGroups() {
 }
 
 void Board::UpdateHover() {
+    if (mKeyCursorOn)
+        GetKeyCursorPoint(mLastMouseX, mLastMouseY);
     Piece* over = PieceAt(mLastMouseX, mLastMouseY);
     int n = 0;
     const int mark = FreshMark();
@@ -457,6 +459,13 @@ void Board::Compact() {
 }
 
 void Board::MouseMove(int x, int y) {
+    // A real mouse move (the application saw it) hands the hover back to the mouse.
+    if (mKeyCursorOn && !mApp->mKeyboardInUse) {
+        mKeyCursorOn = false;
+        MarkDirty();
+    }
+    if (mKeyCursorOn)
+        return;
     mLastMouseX = x;
     mLastMouseY = y;
     UpdateHover();

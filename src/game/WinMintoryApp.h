@@ -130,6 +130,11 @@ public:
     bool KillDialog(int id) override;
     void ModalOpen() override;
     void ModalClose() override;
+    /// Esc closes a dialog or asks to quit, P pauses or resumes, M mutes or unmutes, F1 shows help.
+    /// While a dialog is open only Esc is taken here; the other keys go to the dialog's widgets.
+    bool HandleKeyShortcut(int keyCode) override;
+    /// Losing the focus pauses an Action game; the player resumes it (click, Space, Enter or P).
+    void ActivationChanged(bool active) override;
     /// The title screen's play link: the side buttons, the host, the game selector, and the question
     /// whether to continue a saved game.
     virtual void TitleScreenIsFinished();

@@ -34,6 +34,22 @@ struct WindowEvent {
     int mY = 0;
 };
 
+/// The game controller buttons the program uses. A controller plays like the keyboard: its presses
+/// arrive as KeyDown/KeyUp of the keys they stand for (ControllerButtonKey).
+enum class ControllerButton { DPadUp, DPadDown, DPadLeft, DPadRight, A, B, Start };
+
+/// The key a controller button stands for: the d-pad the arrow keys, A Enter, B Esc, Start P.
+uint32_t ControllerButtonKey(ControllerButton button);
+
+/// A window's place on the desktop in desktop units (points: pixels, or on a HiDPI desktop its scaled
+/// units). A width of 0 means not known.
+struct WindowGeometry {
+    int mX = 0;
+    int mY = 0;
+    int mWidth = 0;
+    int mHeight = 0;
+};
+
 /// Cursor shapes of the system cursor.
 enum class CursorShape { Arrow, Hand, Dragging, IBeam };
 
@@ -55,11 +71,18 @@ public:
     virtual void EndTimerPeriod() = 0;
 
     // --- window ---
-    /// Makes the window with a client size of width x height game pixels; false when no display is
-    /// available (the caller reports and exits). Fullscreen uses the desktop size, the frame scaled
-    /// with its aspect kept.
+    /// Makes the window for a frame of width x height game pixels; false when no display is available
+    /// (the caller reports and exits). The frame is scaled to the window (and in full screen to the
+    /// desktop) with its aspect kept: in whole steps when one fits, else smoothly; bars fill the rest.
     virtual bool CreateWindow(const std::string& title, int width, int height, bool windowed) = 0;
     virtual void DestroyWindow() = 0;
+    /// Where the next CreateWindow puts a window (the size and position remembered from the last run);
+    /// ignored when it lies off every screen. Without one, the window gets the largest whole multiple
+    /// of the frame that fits the desktop's usable area (in device pixels, so HiDPI screens get more),
+    /// centred.
+    virtual void SetWindowGeometry(const WindowGeometry& geometry) = 0;
+    /// The window's size and position out of full screen (in full screen: the last ones it had).
+    virtual WindowGeometry GetWindowGeometry() = 0;
     virtual bool HasWindow() const = 0;
     virtual void ShowWindow() = 0;
     /// Hides the window without destroying it (after a crash, while the report is made).

@@ -2,6 +2,7 @@
 #include "widgets/ButtonWidget.h"
 
 #include "base/ButtonListener.h"
+#include "base/KeyCodes.h"
 #include "fonts/Font.h"
 #include "fonts/SysFont.h"
 #include "graphics/Graphics.h"
@@ -118,6 +119,22 @@ void ButtonWidget::DrawFromImages(Graphics* g, bool down, int labelX, int labelY
     g->SetColor(GetColor(0));
     const int offset = down ? 1 : 0;
     g->DrawString(mLabel, labelX + offset, labelY + offset);
+}
+
+bool ButtonWidget::IsTabStop() { return true; }
+
+void ButtonWidget::KeyDown(int keyCode) {
+    if (keyCode != Key::RETURN && keyCode != Key::SPACE) {
+        Widget::KeyDown(keyCode);
+        return;
+    }
+    if (mDisabled || mButtonListener == nullptr)
+        return;
+    // The listener may remove this button (a dialog closing): nothing of ours is touched afterwards.
+    ButtonListener* listener = mButtonListener;
+    const int id = mId;
+    listener->ButtonPress(id, 1);
+    listener->ButtonDepress(id);
 }
 
 void ButtonWidget::Update() {

@@ -35,6 +35,10 @@ public:
     virtual bool IsButtonDown();
 
     void SetDisabled(bool disabled) override;
+    /// Buttons can be reached with Tab and the arrow keys.
+    bool IsTabStop() override;
+    /// Enter or Space presses and releases the button, as a click would; other keys as Widget.
+    void KeyDown(int keyCode) override;
     void Draw(Graphics* g) override;
     void Update() override;
     void MouseEnter() override;

@@ -115,6 +115,17 @@ int Dialog::GetPreferredHeight(int width) {
     return height;
 }
 
+bool Dialog::Cancel() {
+    DialogButton* button = mNoButton != nullptr ? mNoButton : mYesButton;
+    if (button == nullptr)
+        return false;
+    // The answer may close and discard this dialog; only the id is used afterwards.
+    const int id = button->mId;
+    ButtonPress(id, 1);
+    ButtonDepress(id);
+    return true;
+}
+
 void Dialog::AddedToManager(WidgetManager* manager) {
     Widget::AddedToManager(manager);
     if (mYesButton != nullptr)

@@ -52,6 +52,9 @@ public:
     /// The height in pixels that fits the header, the lines wrapped to width, the footer and the buttons.
     virtual int GetPreferredHeight(int width);
     virtual bool IsModal();
+    /// The keyboard's way out (Esc): answers as the no button would, or as the only button when there
+    /// is no no button; false when the dialog has no button.
+    virtual bool Cancel();
 
     void AddedToManager(WidgetManager* manager) override;
     void RemovedFromManager(WidgetManager* manager) override;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/Widget.h"
 
+#include "base/KeyCodes.h"
 #include "fonts/Font.h"
 #include "framework/LumoApp.h"
 #include "graphics/Graphics.h"
@@ -11,8 +12,9 @@ namespace Lumo {
 
 namespace {
 
-constexpr int KEY_TAB = 9;
-constexpr int KEY_SHIFT = 16;
+/// The focus ring's colour: the gold of the game's highlights, visible on dark and light buttons.
+const Color kFocusRingColor(255, 214, 0);
+constexpr int kFocusRingWidth = 2;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
@@ -139,6 +141,14 @@ void Widget::Move(int x, int y) { Resize(x, y, mWidth, mHeight); }
 
 bool Widget::WantsFocus() { return false; }
 
+bool Widget::IsTabStop() { return WantsFocus(); }
+
+void Widget::DrawFocusRing(Graphics* g) {
+    g->SetColor(kFocusRingColor);
+    for (int i = 0; i < kFocusRingWidth; ++i)
+        g->DrawRect(i, i, mWidth - 1 - 2 * i, mHeight - 1 - 2 * i);
+}
+
 void Widget::Draw(Graphics* g) { (void)g; }
 
 void Widget::Update() { ++mUpdateCnt; }
@@ -150,14 +160,27 @@ void Widget::LostFocus() { mHasFocus = false; }
 void Widget::KeyChar(char c) { (void)c; }
 
 void Widget::KeyDown(int keyCode) {
-    if (keyCode != KEY_TAB || !mWidgetManager)
+    if (!mWidgetManager)
         return;
-    if (mWidgetManager->mKeyDown[KEY_SHIFT]) {
-        if (mTabPrev)
-            mWidgetManager->SetFocus(mTabPrev);
-    } else if (mTabNext) {
-        mWidgetManager->SetFocus(mTabNext);
+    // A widget that takes the focus by a click (an edit box) keeps the arrows for itself.
+    if (Key::IsArrow(keyCode) && !WantsFocus()) {
+        const int dx = keyCode == Key::LEFT ? -1 : keyCode == Key::RIGHT ? 1 : 0;
+        const int dy = keyCode == Key::UP ? -1 : keyCode == Key::DOWN ? 1 : 0;
+        mWidgetManager->FocusToward(dx, dy);
+        return;
     }
+    if (keyCode != Key::TAB)
+        return;
+    const bool backwards = mWidgetManager->mKeyDown[Key::SHIFT];
+    // An explicit chain wins; widgets without one take part in the manager's tab order.
+    if (mTabPrev || mTabNext) {
+        if (backwards && mTabPrev)
+            mWidgetManager->SetFocus(mTabPrev);
+        else if (!backwards && mTabNext)
+            mWidgetManager->SetFocus(mTabNext);
+        return;
+    }
+    mWidgetManager->FocusNext(backwards);
 }
 
 void Widget::KeyUp(int keyCode) { (void)keyCode; }

@@ -68,13 +68,22 @@ public:
     virtual void Resize(int x, int y, int width, int height);
     virtual void Move(int x, int y);
     virtual bool WantsFocus();
+    /// Whether Tab and the arrow keys may move the keyboard focus here (the manager also asks that the
+    /// widget is visible and enabled); by default the widgets that take the focus when clicked.
+    virtual bool IsTabStop();
+    /// Draws the keyboard focus mark while the keyboard is in use; g is set up as for Draw. By default
+    /// a two-pixel ring just inside the widget's rectangle.
+    virtual void DrawFocusRing(Graphics* g);
     /// g is clipped to the widget and translated so that (0, 0) is its top left corner.
     virtual void Draw(Graphics* g);
     virtual void Update();
     virtual void GotFocus();
     virtual void LostFocus();
     virtual void KeyChar(char c);
-    /// keyCode: Windows virtual-key numbering (9 Tab, 16 Shift, 17 Ctrl).
+    /// keyCode: Windows virtual-key numbering (9 Tab, 16 Shift, 17 Ctrl). Tab moves the focus along
+    /// mTabNext/mTabPrev, or without them to the manager's next tab stop; unless this widget takes the
+    /// focus by a click (WantsFocus: it edits with the arrows), the arrow keys move it to the nearest
+    /// tab stop in their direction.
     virtual void KeyDown(int keyCode);
     virtual void KeyUp(int keyCode);
     virtual void MouseEnter();

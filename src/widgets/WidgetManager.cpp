@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/WidgetManager.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
+#include "base/KeyCodes.h"
 #include "framework/LumoApp.h"
 #include "graphics/DDImage.h"
 #include "graphics/Graphics.h"
@@ -10,13 +13,6 @@
 #include "widgets/Widget.h"
 
 namespace Lumo {
-
-namespace {
-
-constexpr int KEY_TAB = 9;
-constexpr int KEY_CONTROL = 17;
-
-} // namespace
 
 WidgetManager::WidgetManager(LumoApp* app) : mApp(app), mCursorWidget(std::make_unique<CursorWidget>()) {}
 
@@ -170,12 +166,101 @@ void WidgetManager::SetFocus(Widget* widget) {
         Widget* old = mFocusWidget;
         mFocusWidget = nullptr;
         old->LostFocus();
+        // Its focus mark goes away.
+        if (mShowFocusRing)
+            old->MarkDirty();
     }
     if (widget && HasWidget(widget)) {
         mFocusWidget = widget;
         if (mHasFocus)
             widget->GotFocus();
+        if (mShowFocusRing)
+            widget->MarkDirty();
     }
+}
+
+std::vector<Widget*> WidgetManager::GetTabStops() {
+    std::vector<Widget*> stops;
+    for (Widget* widget : mWidgets) {
+        // Nothing below the base modal widget can take input.
+        if (widget == mBaseModalWidget)
+            stops.clear();
+        if (widget->mVisible && !widget->mDisabled && widget->IsTabStop())
+            stops.push_back(widget);
+    }
+    return stops;
+}
+
+void WidgetManager::FocusNext(bool backwards) {
+    std::vector<Widget*> stops = GetTabStops();
+    if (stops.empty())
+        return;
+    auto at = std::find(stops.begin(), stops.end(), mFocusWidget);
+    if (at == stops.end()) {
+        // From outside the tab order: the first stop above the focus widget in list order.
+        Widget* next = stops.front();
+        bool passed = mFocusWidget == nullptr;
+        for (Widget* widget : mWidgets) {
+            if (widget == mFocusWidget)
+                passed = true;
+            else if (passed && std::find(stops.begin(), stops.end(), widget) != stops.end()) {
+                next = widget;
+                break;
+            }
+        }
+        SetFocus(backwards && mFocusWidget == nullptr ? stops.back() : next);
+        return;
+    }
+    const size_t count = stops.size();
+    const size_t index = size_t(at - stops.begin());
+    SetFocus(stops[backwards ? (index + count - 1) % count : (index + 1) % count]);
+}
+
+void WidgetManager::FocusToward(int dx, int dy) {
+    std::vector<Widget*> stops = GetTabStops();
+    if (!mFocusWidget) {
+        FocusFirstTabStop();
+        return;
+    }
+    // Twice the centres, so that halves stay exact.
+    const int fromX = 2 * mFocusWidget->mX + mFocusWidget->mWidth;
+    const int fromY = 2 * mFocusWidget->mY + mFocusWidget->mHeight;
+    Widget* best = nullptr;
+    long bestScore = 0;
+    for (Widget* widget : stops) {
+        if (widget == mFocusWidget)
+            continue;
+        const long offX = 2L * widget->mX + widget->mWidth - fromX;
+        const long offY = 2L * widget->mY + widget->mHeight - fromY;
+        const long along = offX * dx + offY * dy;
+        if (along <= 0)
+            continue;
+        // Straight ahead beats a nearer widget off to the side.
+        const long across = dx != 0 ? std::labs(offY) : std::labs(offX);
+        const long score = along + 2 * across;
+        if (!best || score < bestScore) {
+            best = widget;
+            bestScore = score;
+        }
+    }
+    if (best)
+        SetFocus(best);
+}
+
+bool WidgetManager::FocusFirstTabStop() {
+    std::vector<Widget*> stops = GetTabStops();
+    if (stops.empty())
+        return false;
+    SetFocus(stops.front());
+    return true;
+}
+
+void WidgetManager::SetShowFocusRing(bool show) {
+    if (show == mShowFocusRing)
+        return;
+    mShowFocusRing = show;
+    if (mFocusWidget)
+        mFocusWidget->MarkDirty();
 }
 
 void WidgetManager::GotFocus() {
@@ -248,6 +333,8 @@ void WidgetManager::DrawWidget(Graphics* target, Widget* widget) {
     g.ClipRect(widget->mX, widget->mY, widget->mWidth, widget->mHeight);
     g.Translate(widget->mX, widget->mY);
     widget->Draw(&g);
+    if (mShowFocusRing && widget == mFocusWidget)
+        widget->DrawFocusRing(&g);
     widget->mDirty = false;
 }
 
@@ -466,7 +553,7 @@ bool WidgetManager::MouseExit(int x, int y) {
 }
 
 bool WidgetManager::KeyChar(char c) {
-    if (c == KEY_TAB && mKeyDown[KEY_CONTROL]) {
+    if (c == Key::TAB && mKeyDown[Key::CONTROL]) {
         if (mDefaultTab)
             mDefaultTab->KeyChar(c);
         return true;
@@ -479,15 +566,22 @@ bool WidgetManager::KeyChar(char c) {
 bool WidgetManager::KeyDown(int keyCode) {
     if (keyCode >= 0 && keyCode < 256)
         mKeyDown[keyCode] = true;
-    if (mFocusWidget)
+    if (mFocusWidget) {
         mFocusWidget->KeyDown(keyCode);
+        return true;
+    }
+    // Nothing has the focus (a modal dialog just took it away): Tab and the arrows find a tab stop.
+    if (keyCode == Key::TAB)
+        FocusNext(mKeyDown[Key::SHIFT]);
+    else if (Key::IsArrow(keyCode))
+        FocusFirstTabStop();
     return true;
 }
 
 bool WidgetManager::KeyUp(int keyCode) {
     if (keyCode >= 0 && keyCode < 256)
         mKeyDown[keyCode] = false;
-    if (keyCode == KEY_TAB && mKeyDown[KEY_CONTROL])
+    if (keyCode == Key::TAB && mKeyDown[Key::CONTROL])
         return true;
     if (mFocusWidget)
         mFocusWidget->KeyUp(keyCode);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 namespace Lumo {
 
@@ -43,6 +44,7 @@ public:
     bool mUpdating = false;  ///< UpdateFrame is walking the list
     bool mKeyDown[256] = {}; ///< keys held, by virtual key code
     uint32_t mLastDownTick = 0;
+    bool mShowFocusRing = false; ///< the keyboard is in use: the focus widget shows its focus mark
 
     explicit WidgetManager(LumoApp* app);
     WidgetManager(const WidgetManager&) = delete;
@@ -69,6 +71,19 @@ public:
     /// The program became active / inactive.
     void GotFocus();
     void LostFocus();
+    /// The widgets the keyboard can reach now, bottom to top: listed, visible and enabled tab stops,
+    /// none below the base modal widget.
+    std::vector<Widget*> GetTabStops();
+    /// Moves the focus to the next tab stop in list order (the previous when backwards), wrapping;
+    /// from a widget that is not a tab stop, to the first one above it.
+    void FocusNext(bool backwards);
+    /// Moves the focus to the nearest tab stop whose centre lies in the direction (dx, dy) (one of
+    /// them -1 or 1, the other 0) from the focus widget's centre; nothing when there is none there.
+    void FocusToward(int dx, int dy);
+    /// Focuses the lowest tab stop (a new dialog's first button); false when there is none.
+    bool FocusFirstTabStop();
+    /// Shows or hides the focus mark of the focus widget.
+    void SetShowFocusRing(bool show);
 
     // --- drawing ---
     void MarkDirty(Widget* widget);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "platform/FrameScaler.h"
+
 namespace Lumo {
 
 HeadlessPlatform::HeadlessPlatform() = default;
@@ -13,6 +15,10 @@ HeadlessPlatform::~HeadlessPlatform() {
 }
 
 void HeadlessPlatform::PushEvent(const WindowEvent& event) { mEvents.push_back(event); }
+
+void HeadlessPlatform::PushControllerButton(ControllerButton button, bool down) {
+    PushEvent({down ? WindowEventKind::KeyDown : WindowEventKind::KeyUp, ControllerButtonKey(button), 0, 0});
+}
 
 size_t HeadlessPlatform::PendingEventCount() const { return mEvents.size(); }
 
@@ -44,11 +50,33 @@ void HeadlessPlatform::BeginTimerPeriod() {}
 
 void HeadlessPlatform::EndTimerPeriod() {}
 
+void HeadlessPlatform::SetDesktop(int width, int height, int pixelsPerPoint) {
+    mDesktopWidth = width;
+    mDesktopHeight = height;
+    mPixelsPerPoint = pixelsPerPoint;
+}
+
+void HeadlessPlatform::SetWindowGeometry(const WindowGeometry& geometry) { mRequestedGeometry = geometry; }
+
+WindowGeometry HeadlessPlatform::GetWindowGeometry() { return mGeometry; }
+
 bool HeadlessPlatform::CreateWindow(const std::string& title, int width, int height, bool windowed) {
-    (void)width;
-    (void)height;
     if (mNoDisplay)
         return false;
+    // The same placement rule as the desktop back end, against the pretended desktop.
+    const WindowGeometry& asked = mRequestedGeometry;
+    if (asked.mWidth > 0 && asked.mHeight > 0 && asked.mX < mDesktopWidth && asked.mY < mDesktopHeight &&
+        asked.mX + asked.mWidth > 0 && asked.mY + asked.mHeight > 0) {
+        mGeometry = asked;
+    } else {
+        const int scale = FrameScaler::LargestWholeScale(mDesktopWidth * mPixelsPerPoint,
+                                                         mDesktopHeight * mPixelsPerPoint, width, height);
+        mGeometry.mWidth = width * scale / mPixelsPerPoint;
+        mGeometry.mHeight = height * scale / mPixelsPerPoint;
+        mGeometry.mX = (mDesktopWidth - mGeometry.mWidth) / 2;
+        mGeometry.mY = (mDesktopHeight - mGeometry.mHeight) / 2;
+    }
+    mCreatedGeometry = mGeometry;
     ++mWindowCreates;
     mHasWindow = true;
     mShown = false;

@@ -37,6 +37,8 @@ public:
     // --- test hooks ---
     /// Appends an event to the input queue; PollEvent hands them out in order.
     void PushEvent(const WindowEvent& event);
+    /// A game controller's button going down or up, as the SDL back end reports it.
+    void PushControllerButton(ControllerButton button, bool down);
     /// Number of events still waiting.
     size_t PendingEventCount() const;
     /// Moves the virtual clock forward by ms milliseconds (any thread).
@@ -66,6 +68,13 @@ public:
     void SetCursorOverWindow(bool over) { mCursorOver = over; }
     void SetActive(bool active) { mActive = active; }
     void SetMinimized(bool minimized) { mMinimized = minimized; }
+    /// The desktop CreateWindow sizes a new window for: its usable area in points and the device pixels
+    /// per point (2 on a HiDPI screen). 1920 x 1080 at 1 until set.
+    void SetDesktop(int width, int height, int pixelsPerPoint);
+    /// The geometry CreateWindow gave the window (the last one made).
+    const WindowGeometry& GetCreatedGeometry() const { return mCreatedGeometry; }
+    /// Moves or resizes the window as the user would.
+    void SetCurrentGeometry(const WindowGeometry& geometry) { mGeometry = geometry; }
     CursorShape GetCursorShape() const { return mCursorShape; }
     bool IsCursorShown() const { return mCursorShown; }
     int GetShowCursorCallCount() const { return mShowCursorCalls; }
@@ -86,6 +95,8 @@ public:
     void EndTimerPeriod() override;
     bool CreateWindow(const std::string& title, int width, int height, bool windowed) override;
     void DestroyWindow() override;
+    void SetWindowGeometry(const WindowGeometry& geometry) override;
+    WindowGeometry GetWindowGeometry() override;
     bool HasWindow() const override;
     void ShowWindow() override;
     void HideWindow() override;
@@ -139,6 +150,12 @@ private:
     bool mHasWindow = false;
     bool mShown = false;
     bool mFullscreen = false;
+    int mDesktopWidth = 1920;
+    int mDesktopHeight = 1080;
+    int mPixelsPerPoint = 1;
+    WindowGeometry mRequestedGeometry;
+    WindowGeometry mCreatedGeometry;
+    WindowGeometry mGeometry;
     std::string mTitle;
     int mWindowCreates = 0;
     std::string mClipboard;

@@ -5,7 +5,9 @@
 
 #include "platform/CrashSignals.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <spawn.h>
@@ -18,6 +20,9 @@ extern char** environ;
 namespace Lumo {
 
 namespace {
+
+/// Points kept free above a new window for the title bar while the window manager's frame is unknown.
+constexpr int kAssumedTitleBar = 32;
 
 /// SDL key to the Windows virtual-key numbering the widgets use; 0 for keys we do not report.
 uint32_t VirtualKey(SDL_Keycode key) {
@@ -183,6 +188,11 @@ SdlPlatform::SdlPlatform() {
 
 SdlPlatform::~SdlPlatform() {
     DestroyWindow();
+    for (auto& [id, controller] : mControllers)
+        SDL_GameControllerClose(controller);
+    mControllers.clear();
+    if (mControllersReady)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     for (SDL_Cursor*& cursor : mCursors) {
         if (cursor)
             SDL_FreeCursor(cursor);
@@ -213,7 +223,99 @@ bool SdlPlatform::InitVideo() {
     mCursors[int(CursorShape::Hand)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     mCursors[int(CursorShape::Dragging)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEALL);
     mCursors[int(CursorShape::IBeam)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
+    // Without controller support the game still plays with mouse and keys. Controllers already plugged
+    // in arrive as "added" events like the ones plugged in later.
+    mControllersReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return true;
+}
+
+void SdlPlatform::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex))
+        return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller)
+        return;
+    const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (mControllers.count(id)) {
+        SDL_GameControllerClose(controller);
+        return;
+    }
+    mControllers[id] = controller;
+}
+
+void SdlPlatform::CloseController(int32_t instanceId) {
+    auto it = mControllers.find(instanceId);
+    if (it == mControllers.end())
+        return;
+    SDL_GameControllerClose(it->second);
+    mControllers.erase(it);
+}
+
+void SdlPlatform::SetWindowGeometry(const WindowGeometry& geometry) { mGeometry = geometry; }
+
+WindowGeometry SdlPlatform::GetWindowGeometry() {
+    RememberGeometry();
+    return mGeometry;
+}
+
+void SdlPlatform::RememberGeometry() {
+    if (!mWindow ||
+        (SDL_GetWindowFlags(mWindow) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+        return;
+    SDL_GetWindowPosition(mWindow, &mGeometry.mX, &mGeometry.mY);
+    SDL_GetWindowSize(mWindow, &mGeometry.mWidth, &mGeometry.mHeight);
+}
+
+void SdlPlatform::PlaceNewWindow() {
+    const WindowGeometry asked = mGeometry;
+    if (asked.mWidth > 0 && asked.mHeight > 0) {
+        // Only where at least a corner of 64 x 64 points can be grabbed on some screen.
+        const SDL_Rect wanted{asked.mX, asked.mY, asked.mWidth, asked.mHeight};
+        for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+            SDL_Rect bounds;
+            SDL_Rect overlap;
+            if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &overlap) &&
+                overlap.w >= 64 && overlap.h >= 64) {
+                SDL_SetWindowSize(mWindow, std::min(asked.mWidth, bounds.w), std::min(asked.mHeight, bounds.h));
+                mPendingX = asked.mX;
+                mPendingY = asked.mY;
+                return;
+            }
+        }
+    }
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(mWindow));
+    SDL_Rect usable{0, 0, mWidth, mHeight};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return;
+    // Room for the title bar and frame the window manager adds (unknown until the window is shown).
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) != 0)
+        top = kAssumedTitleBar;
+    // Device pixels per point: more than 1 on a HiDPI desktop that scales its windows.
+    int points = 0;
+    int pixels = 0;
+    int unused = 0;
+    SDL_GetWindowSize(mWindow, &points, &unused);
+    SDL_GetWindowSizeInPixels(mWindow, &pixels, &unused);
+    const double ratio = points > 0 && pixels > 0 ? double(pixels) / points : 1.0;
+    const int scale = FrameScaler::LargestWholeScale(int((usable.w - left - right) * ratio),
+                                                     int((usable.h - top - bottom) * ratio), mWidth, mHeight);
+    const int width = int(mWidth * scale / ratio);
+    const int height = int(mHeight * scale / ratio);
+    SDL_SetWindowSize(mWindow, width, height);
+    mPendingX = usable.x + (usable.w - width) / 2;
+    mPendingY = usable.y + top + std::max(0, (usable.h - top - bottom - height) / 2);
+}
+
+FrameViewport SdlPlatform::CurrentViewport() {
+    int width = 0;
+    int height = 0;
+    if (!mRenderer || SDL_GetRendererOutputSize(mRenderer, &width, &height) != 0)
+        return FrameScaler::Place(mWidth, mHeight, mWidth, mHeight);
+    return FrameScaler::Place(width, height, mWidth, mHeight);
 }
 
 bool SdlPlatform::CreateWindow(const std::string& title, int width, int height, bool windowed) {
@@ -222,21 +324,20 @@ bool SdlPlatform::CreateWindow(const std::string& title, int width, int height, 
         return false;
     mWidth = width;
     mHeight = height;
-    uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-    if (!windowed)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    mWindow = SDL_CreateWindow(title.c_str(), 64, 64, width, height, flags);
+    // Made windowed and hidden, placed, then switched to full screen if asked: leaving full screen
+    // later returns to this placement.
+    mWindow = SDL_CreateWindow(title.c_str(), 64, 64, width, height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!mWindow)
         return false;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    PlaceNewWindow();
+    if (!windowed)
+        SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
     if (!mRenderer)
         mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
-    if (mRenderer) {
-        // The renderer keeps the aspect with bars and maps mouse positions back to frame pixels.
-        SDL_RenderSetLogicalSize(mRenderer, width, height);
+    if (mRenderer)
         mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    }
     if (!mRenderer || !mTexture) {
         DestroyWindow();
         return false;
@@ -247,6 +348,7 @@ bool SdlPlatform::CreateWindow(const std::string& title, int width, int height, 
 }
 
 void SdlPlatform::DestroyWindow() {
+    RememberGeometry();
     if (mTexture)
         SDL_DestroyTexture(mTexture);
     if (mRenderer)
@@ -265,6 +367,11 @@ void SdlPlatform::ShowWindow() {
     if (!mWindow)
         return;
     SDL_ShowWindow(mWindow);
+    // Some window managers place a hidden window on their own when it is first shown; ours wins.
+    if (mPendingX != kNoPosition) {
+        SDL_SetWindowPosition(mWindow, mPendingX, mPendingY);
+        mPendingX = kNoPosition;
+    }
     SDL_RaiseWindow(mWindow);
 }
 
@@ -281,6 +388,8 @@ void SdlPlatform::SetWindowTitle(const std::string& title) {
 bool SdlPlatform::SetFullscreen(bool fullscreen) {
     if (!mWindow)
         return false;
+    if (fullscreen)
+        RememberGeometry();
     return SDL_SetWindowFullscreen(mWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
@@ -291,9 +400,13 @@ bool SdlPlatform::PresentFrame(const uint32_t* xrgb, int width, int height) {
         return false;
     if (SDL_UpdateTexture(mTexture, nullptr, xrgb, width * 4) != 0)
         return false;
+    const FrameViewport viewport = CurrentViewport();
+    // Whole steps keep every game pixel a crisp square; other sizes are filtered smooth.
+    SDL_SetTextureScaleMode(mTexture, viewport.mWholeStep ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
     SDL_RenderClear(mRenderer);
-    if (SDL_RenderCopy(mRenderer, mTexture, nullptr, nullptr) != 0)
+    const SDL_Rect target{viewport.mX, viewport.mY, viewport.mWidth, viewport.mHeight};
+    if (SDL_RenderCopy(mRenderer, mTexture, nullptr, &target) != 0)
         return false;
     SDL_RenderPresent(mRenderer);
     return true;
@@ -302,13 +415,19 @@ bool SdlPlatform::PresentFrame(const uint32_t* xrgb, int width, int height) {
 void SdlPlatform::WindowToFrame(int windowX, int windowY, int& x, int& y) {
     x = windowX;
     y = windowY;
-    if (!mRenderer)
+    if (!mRenderer || !mWindow)
         return;
-    float logicalX = 0;
-    float logicalY = 0;
-    SDL_RenderWindowToLogical(mRenderer, windowX, windowY, &logicalX, &logicalY);
-    x = int(SDL_floorf(logicalX));
-    y = int(SDL_floorf(logicalY));
+    // Mouse positions come in points; the frame is placed in device pixels.
+    int points = 0;
+    int pointsHigh = 0;
+    int pixels = 0;
+    int pixelsHigh = 0;
+    SDL_GetWindowSize(mWindow, &points, &pointsHigh);
+    if (SDL_GetRendererOutputSize(mRenderer, &pixels, &pixelsHigh) != 0 || points <= 0 || pointsHigh <= 0)
+        return;
+    const int px = int(std::floor(double(windowX) * pixels / points));
+    const int py = int(std::floor(double(windowY) * pixelsHigh / pointsHigh));
+    FrameScaler::ToFrame(CurrentViewport(), mWidth, mHeight, px, py, x, y);
 }
 
 bool SdlPlatform::PollEvent(WindowEvent& out) {
@@ -331,7 +450,11 @@ bool SdlPlatform::PollEvent(WindowEvent& out) {
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        RememberGeometry();
                         mPending.push_back({WindowEventKind::Paint, 0, 0, 0});
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        RememberGeometry();
                         break;
                     default:
                         break;
@@ -360,9 +483,50 @@ bool SdlPlatform::PollEvent(WindowEvent& out) {
                         mPending.push_back({WindowEventKind::Char, static_cast<unsigned char>(c), 0, 0});
                 break;
             case SDL_MOUSEMOTION: {
-                // Motion positions are already in frame pixels (the logical size maps them).
                 mLeftHeld = (event.motion.state & SDL_BUTTON_LMASK) != 0;
-                mPending.push_back({WindowEventKind::MouseMove, mLeftHeld ? 1u : 0u, event.motion.x, event.motion.y});
+                int x = 0;
+                int y = 0;
+                WindowToFrame(event.motion.x, event.motion.y, x, y);
+                mPending.push_back({WindowEventKind::MouseMove, mLeftHeld ? 1u : 0u, x, y});
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                OpenController(event.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                CloseController(event.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                ControllerButton button;
+                switch (event.cbutton.button) {
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                        button = ControllerButton::DPadUp;
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                        button = ControllerButton::DPadDown;
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                        button = ControllerButton::DPadLeft;
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                        button = ControllerButton::DPadRight;
+                        break;
+                    case SDL_CONTROLLER_BUTTON_A:
+                        button = ControllerButton::A;
+                        break;
+                    case SDL_CONTROLLER_BUTTON_B:
+                        button = ControllerButton::B;
+                        break;
+                    case SDL_CONTROLLER_BUTTON_START:
+                        button = ControllerButton::Start;
+                        break;
+                    default:
+                        continue;
+                }
+                const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+                mPending.push_back(
+                    {down ? WindowEventKind::KeyDown : WindowEventKind::KeyUp, ControllerButtonKey(button), 0, 0});
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -380,7 +544,10 @@ bool SdlPlatform::PollEvent(WindowEvent& out) {
                     kind = left ? WindowEventKind::LeftUp : WindowEventKind::RightUp;
                 if (left)
                     mLeftHeld = down;
-                mPending.push_back({kind, mLeftHeld ? 1u : 0u, event.button.x, event.button.y});
+                int x = 0;
+                int y = 0;
+                WindowToFrame(event.button.x, event.button.y, x, y);
+                mPending.push_back({kind, mLeftHeld ? 1u : 0u, x, y});
                 break;
             }
             default:

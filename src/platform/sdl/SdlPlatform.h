@@ -2,20 +2,25 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 
+#include "platform/FrameScaler.h"
 #include "platform/Platform.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
+struct _SDL_GameController;
 
 namespace Lumo {
 
 /// The desktop back end on SDL2: one resizable window showing the 640x480 frame scaled with its aspect
-/// kept (full screen at the desktop resolution, no mode change), mouse positions mapped back to frame
-/// pixels, SDL keys turned into Windows virtual-key codes, the browser started through xdg-open.
+/// kept (whole steps, crisp, when one fits; full screen at the desktop resolution, no mode change),
+/// mouse positions mapped back to frame pixels, SDL keys turned into Windows virtual-key codes, game
+/// controllers (opened as they are plugged in) turned into the keys their buttons stand for, the
+/// browser started through xdg-open.
 class SdlPlatform : public Platform {
 public:
     SdlPlatform();
@@ -27,6 +32,8 @@ public:
     void EndTimerPeriod() override;
     bool CreateWindow(const std::string& title, int width, int height, bool windowed) override;
     void DestroyWindow() override;
+    void SetWindowGeometry(const WindowGeometry& geometry) override;
+    WindowGeometry GetWindowGeometry() override;
     bool HasWindow() const override;
     void ShowWindow() override;
     void HideWindow() override;
@@ -54,9 +61,18 @@ public:
     bool IsHeadless() const override { return false; }
 
 private:
-    /// Window pixels to frame pixels (signed, outside the frame when the point is in the bars).
+    /// Window points to frame pixels (signed, outside the frame when the point is in the bars).
     void WindowToFrame(int windowX, int windowY, int& x, int& y);
     bool InitVideo();
+    /// Where the frame lies in the window's drawable now.
+    FrameViewport CurrentViewport();
+    /// Sizes and places the new (hidden) window: the remembered geometry when it is on a screen, else
+    /// the largest whole multiple of the frame that fits the usable desktop.
+    void PlaceNewWindow();
+    /// Notes the window's size and position while it is not full screen.
+    void RememberGeometry();
+    void OpenController(int deviceIndex);
+    void CloseController(int32_t instanceId);
 
     /// Events made from one SDL event wait here (a key press gives a key and a character).
     std::deque<WindowEvent> mPending;
@@ -68,6 +84,12 @@ private:
     int mWidth = 640;
     int mHeight = 480;
     bool mLeftHeld = false;
+    WindowGeometry mGeometry; ///< asked for before the window, then kept up to date while windowed
+    static constexpr int kNoPosition = -1000000;
+    int mPendingX = kNoPosition; ///< where the new window goes once it is shown
+    int mPendingY = kNoPosition;
+    std::map<int32_t, _SDL_GameController*> mControllers; ///< by joystick instance id
+    bool mControllersReady = false;
     bool mShowStatistics = false;
 };
 
