@@ -70,7 +70,9 @@ void Board::MoveKeyCursor(int dCol, int dRow) {
 
 void Board::PressKeyCursor() {
     if (mPauseCount >= 1) {
-        Pause(false);
+        // Only the player's own pause; a dialog or the help page over the board keeps theirs.
+        if (!mApp->IsDialogOpen() && mApp->mHelpWidget == nullptr)
+            Pause(false);
         return;
     }
     if (mState == STATE_LEVEL_SUMMARY || mState == STATE_GAME_OVER_SUMMARY) {

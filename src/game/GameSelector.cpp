@@ -244,6 +244,9 @@ void GameSelector::UpdateOpening() {
     mCapture.reset();
     Resize(mX, mY, mWidth, mHeight);
     AddButtons();
+    // The keyboard starts on the chosen game type.
+    if (mWidgetManager != nullptr)
+        mWidgetManager->SetFocus(mTypeButtons[size_t(mGameType)].get());
     OrderInManagerChanged();
     mApp->RemoveBoard();
     mApp->RaiseSideButtonsAndHost();

@@ -145,6 +145,9 @@ void TitleScreen::UpdateProgress() {
                                   std::to_string(int32_t(platform->TickCount() - mApp->mTimeLoaded)) + " ms\r\n");
         mPlayLink->SetVisible(true);
         mPlayLink->MarkDirty();
+        // Enter or Space follows the link.
+        if (mWidgetManager != nullptr)
+            mWidgetManager->SetFocus(mPlayLink.get());
         MarkDirty();
     }
 }

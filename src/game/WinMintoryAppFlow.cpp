@@ -16,6 +16,7 @@
 #include "sound/MusicInterface.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
+#include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {
@@ -203,6 +204,8 @@ void WinMintoryApp::ShowHelp() {
     else
         mWidgetManager->PutInfront(mHelpWidget, mBoard);
     RaiseSideButtonsAndHost();
+    // Enter or Space starts (or goes back to) the game.
+    mWidgetManager->SetFocus(mHelpWidget->mStartLink.get());
     if (mBoard != nullptr)
         mBoard->Pause(true);
 }
@@ -214,8 +217,11 @@ void WinMintoryApp::HideHelp() {
         mWidgetManager->RemoveWidget(mHelpWidget);
     SafeDeleteWidget(mHelpWidget);
     mHelpWidget = nullptr;
-    if (mBoard != nullptr)
+    if (mBoard != nullptr) {
         mBoard->Pause(false);
+        if (mWidgetManager != nullptr)
+            mWidgetManager->SetFocus(mBoard);
+    }
 }
 
 void WinMintoryApp::AskContinueGame() {

@@ -12,12 +12,20 @@ bool WinMintoryApp::HandleKeyShortcut(int keyCode) {
     // Before loading ends there is nothing to quit to, pause or mute yet; a dialog takes its own keys.
     if (mSideButtons.empty() || GetDialogCount() > 0)
         return false;
+    // Help over a running game: F1 or Esc goes back to the game.
+    if (mHelpWidget != nullptr && mBoard != nullptr && (keyCode == Key::F1 || keyCode == Key::ESCAPE)) {
+        HideHelp();
+        return true;
+    }
     switch (keyCode) {
         case Key::ESCAPE:
             ConfirmQuit();
             return true;
+        case Key::F1:
+            ShowHelp();
+            return true;
         case 'P':
-            if (mBoard == nullptr)
+            if (mBoard == nullptr || mHelpWidget != nullptr)
                 return false;
             mBoard->TogglePause();
             return true;

@@ -570,10 +570,11 @@ bool WidgetManager::KeyDown(int keyCode) {
         mFocusWidget->KeyDown(keyCode);
         return true;
     }
-    // Nothing has the focus (a modal dialog just took it away): Tab and the arrows find a tab stop.
+    // Nothing has the focus (a modal dialog just took it away): the keys that work buttons find a tab
+    // stop first; the next press then acts on it.
     if (keyCode == Key::TAB)
         FocusNext(mKeyDown[Key::SHIFT]);
-    else if (Key::IsArrow(keyCode))
+    else if (Key::IsArrow(keyCode) || keyCode == Key::RETURN || keyCode == Key::SPACE)
         FocusFirstTabStop();
     return true;
 }
