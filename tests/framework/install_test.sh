@@ -24,9 +24,14 @@ if [ "$mode" = inner ]; then
         sleep 0.1
     done
     [ -n "$window" ] || { echo "no window appeared"; kill -KILL "$pid"; exit 1; }
-    sleep 3
-    kill -0 "$pid" 2>/dev/null || { echo "the installed program ended early:"; cat "$prefix/stderr.txt"; exit 1; }
-    mean=$(import -window root png:- | convert png:- -format '%[fx:mean]' info:)
+    # The title screen fades in once the content is read (slowly in a sanitizer build on a busy machine).
+    mean=0
+    for _ in $(seq 1 60); do
+        sleep 1
+        kill -0 "$pid" 2>/dev/null || { echo "the installed program ended early:"; cat "$prefix/stderr.txt"; exit 1; }
+        mean=$(import -window root png:- | convert png:- -format '%[fx:mean]' info:)
+        awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' && break
+    done
     echo "screen mean brightness: $mean"
     kill -TERM "$pid"
     wait "$pid"
