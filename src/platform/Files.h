@@ -17,15 +17,27 @@ std::string NativePath(const std::string& path);
 /// Whether a regular file exists at path.
 bool FileExists(const std::string& path);
 
-/// The whole file, or nothing when it cannot be opened or is larger than maxBytes.
+/// The whole file, or nothing when it cannot be opened, is not a regular file (a FIFO or device is never
+/// waited on) or is larger than maxBytes.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes = size_t(1) << 30);
+
+/// The first maxBytes of a regular file (all of it when it is shorter); cutShort tells whether more
+/// followed. Nothing when the file cannot be opened or read or is not a regular file.
+std::optional<std::vector<uint8_t>> ReadFileStart(const std::string& path, size_t maxBytes, bool& cutShort);
 
 /// Modification time in seconds since 1970, or nothing when the file does not exist.
 std::optional<int64_t> FileModificationTime(const std::string& path);
 
-/// Writes the bytes to a temporary file beside path, flushes it, then renames it over path, so a
-/// crash mid-write keeps the previous file. False on any failure (the previous file is untouched).
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+/// The one way files are written: the bytes go to a new temporary file in path's folder (created
+/// exclusively, never through a link someone left at its name), are synced to the disk, and the file is
+/// renamed over path, then the folder is synced. A crash or a full disk at any point keeps the previous
+/// file whole. False on any failure, with a one-line reason in whyNot when given (for example
+/// "savegame.dat: No space left on device"); the previous file is untouched then.
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* whyNot = nullptr);
+
+/// Renames a file that could not be used to path + ".bad" (or ".bad2" .. ".bad9" when those are taken),
+/// so that it is neither used nor overwritten. The new name, or "" when it could not be renamed.
+std::string SetFileAside(const std::string& path);
 
 /// Deletes the file; false when it did not exist or could not be removed.
 bool DeleteFile(const std::string& path);

@@ -76,10 +76,21 @@ SettingsStore::SettingsStore(std::string filePath) : mFilePath(std::move(filePat
 
 bool SettingsStore::Load() {
     mValues.clear();
-    auto bytes = ReadWholeFile(mFilePath, kMaxFileBytes);
-    if (!bytes)
+    mDamaged = false;
+    bool cutShort = false;
+    auto bytes = ReadFileStart(mFilePath, kMaxFileBytes, cutShort);
+    if (!bytes) {
+        struct stat st {};
+        mDamaged = ::lstat(NativePath(mFilePath).c_str(), &st) == 0;
         return false;
+    }
     std::string text(bytes->begin(), bytes->end());
+    if (cutShort) {
+        // The last line may be cut in the middle of a value: only whole lines count.
+        mDamaged = true;
+        size_t lastEnd = text.rfind('\n');
+        text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    }
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -87,6 +98,9 @@ bool SettingsStore::Load() {
             end = text.size();
         std::string line = text.substr(start, end - start);
         start = end + 1;
+        // Written on another system or edited there: a CR before the LF is part of the line end.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         size_t eq = line.find('=');
         if (eq == std::string::npos || eq == 0)
             continue;
@@ -119,7 +133,14 @@ bool SettingsStore::Save() const {
         text += value.mIsString ? "=string:" + Escape(value.mText) : "=dword:" + std::to_string(value.mDword);
         text += '\n';
     }
-    return MakeFolders(mFilePath) && WriteFileAtomically(mFilePath, text.data(), text.size());
+    if (!MakeFolders(mFilePath))
+        return false;
+    if (mDamaged) {
+        if (SetFileAside(mFilePath).empty())
+            return false;
+        mDamaged = false;
+    }
+    return WriteFileAtomically(mFilePath, text.data(), text.size());
 }
 
 std::optional<uint32_t> SettingsStore::ReadDword(const std::string& name) const {

@@ -19,11 +19,16 @@ public:
     explicit SettingsStore(std::string filePath);
 
     /// Reads the file. False when it does not exist or cannot be read (the store is then empty).
-    /// Unreadable lines are skipped; a file over 1 MiB is refused.
+    /// Unreadable lines are skipped and line ends may be "\n" or "\r\n"; of a file over 1 MiB the
+    /// lines within the first MiB are kept. Only a regular file is read; a FIFO or device is refused at
+    /// once, never waited on.
     bool Load();
-    /// Writes every value atomically (temporary file, then rename), making the folders it needs.
+    /// Writes every value atomically (WriteFileAtomically), making the folders it needs. A file that was
+    /// there but could not be read whole at Load is first set aside (SetFileAside), never overwritten.
     /// False when the file cannot be written; the previous file is kept then.
     bool Save() const;
+    /// Whether Load met a file it could not read whole (unreadable, not a regular file, or too long).
+    bool IsDamaged() const { return mDamaged; }
 
     std::optional<uint32_t> ReadDword(const std::string& name) const;
     std::optional<std::string> ReadString(const std::string& name) const;
@@ -39,6 +44,7 @@ private:
         std::string mText;
     };
     std::string mFilePath;
+    mutable bool mDamaged = false; ///< cleared once the damaged file was set aside
     std::map<std::string, Value> mValues;
 };
 

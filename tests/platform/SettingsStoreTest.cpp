@@ -4,8 +4,11 @@
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 using namespace Lumo;
 
@@ -67,4 +70,65 @@ TEST_F(SettingsStoreTest, KeyPathBecomesAFolderUnderTheConfigHome) {
     // A key cannot climb out of the config folder: a dot that starts a folder name becomes '_'.
     EXPECT_EQ(SettingsStore::FileForKey("a\\..\\..\\x"), mFolder.string() + "/a/_./_./x/settings.ini");
     ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(SettingsStoreTest, WindowsLineEndsAreAccepted) {
+    std::string path = (mFolder / "settings.ini").string();
+    std::string text = "MusicVolume=dword:85\r\nName=string:Ann\r\nSfxVolume=dword:7\r\n";
+    ASSERT_TRUE(WriteFileAtomically(path, text.data(), text.size()));
+    SettingsStore store(path);
+    ASSERT_TRUE(store.Load());
+    EXPECT_FALSE(store.IsDamaged());
+    EXPECT_EQ(store.ReadDword("MusicVolume"), 85u);
+    EXPECT_EQ(store.ReadDword("SfxVolume"), 7u);
+    EXPECT_EQ(store.ReadString("Name"), "Ann");
+}
+
+TEST_F(SettingsStoreTest, AnOversizeFileKeepsItsReadableStartAndIsSetAside) {
+    std::string path = (mFolder / "settings.ini").string();
+    std::string text = "MusicVolume=dword:85\nName=string:Ann\n";
+    text += "Filler=string:" + std::string((size_t(1) << 20), 'x') + "\nLate=dword:1\n";
+    ASSERT_TRUE(WriteFileAtomically(path, text.data(), text.size()));
+    SettingsStore store(path);
+    ASSERT_TRUE(store.Load());
+    EXPECT_TRUE(store.IsDamaged());
+    EXPECT_EQ(store.ReadDword("MusicVolume"), 85u);
+    EXPECT_EQ(store.ReadString("Name"), "Ann");
+    EXPECT_FALSE(store.ReadString("Filler")); // cut at the bound: not a whole line
+    EXPECT_FALSE(store.ReadDword("Late"));
+    store.WriteDword("SfxVolume", 3);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(std::filesystem::file_size(path + ".bad"), text.size());
+    SettingsStore again(path);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.ReadDword("MusicVolume"), 85u);
+    EXPECT_EQ(again.ReadDword("SfxVolume"), 3u);
+    // Saved again, the good file is not set aside a second time.
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad2"));
+}
+
+TEST_F(SettingsStoreTest, AFifoIsNeitherWaitedOnNorOverwritten) {
+    std::string path = (mFolder / "settings.ini").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    SettingsStore store(path);
+    EXPECT_FALSE(store.Load());
+    EXPECT_TRUE(store.IsDamaged());
+    store.WriteDword("MusicVolume", 85);
+    ASSERT_TRUE(store.Save());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(std::filesystem::status(path + ".bad").type(), std::filesystem::file_type::fifo);
+    SettingsStore again(path);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.ReadDword("MusicVolume"), 85u);
+}
+
+TEST_F(SettingsStoreTest, AMissingFileIsNotDamaged) {
+    std::string path = (mFolder / "settings.ini").string();
+    SettingsStore store(path);
+    EXPECT_FALSE(store.Load());
+    EXPECT_FALSE(store.IsDamaged());
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
 }
