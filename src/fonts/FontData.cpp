@@ -102,6 +102,7 @@ bool FontData::LoadFromMemory(LumoApp* app, const std::string& fileName, std::st
         }
         statement += c;
     }
+    mEndsInStatement = statement.find_first_not_of(" \t\n") != std::string::npos;
     mInitialized = true;
     return true;
 }
@@ -117,6 +118,7 @@ bool FontData::ExecuteStatement(const std::string& statement, int line) {
 }
 
 void FontData::Error(const std::string& message) {
+    mErrorReported = true;
     std::string report = mErrorHeader + message;
     if (mInStatement)
         report += " on " + mCurrentLine;

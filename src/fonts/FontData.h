@@ -41,6 +41,8 @@ public:
     static constexpr size_t MAX_LAYERS = 64;
 
     bool mInitialized = false;
+    bool mErrorReported = false;   ///< an error report went out while loading
+    bool mEndsInStatement = false; ///< text after the last ";" (ignored): the file was cut short
     int mRefCount = 0;
     LumoApp* mApp = nullptr;
     int mDefaultPointSize = 0;

@@ -166,6 +166,15 @@ ImageFont::~ImageFont() {
     mFontData->Release();
 }
 
+bool ImageFont::IsUsable() const {
+    if (!mFontData->mInitialized || mFontData->mEndsInStatement || mFontData->mFontLayerList.empty())
+        return false;
+    for (const FontLayer& layer : mFontData->mFontLayerList)
+        if (layer.mImage == nullptr || layer.mHeight <= 0)
+            return false;
+    return true;
+}
+
 Font* ImageFont::Duplicate() { return new ImageFont(*this); }
 
 int ImageFont::GetAscent() {

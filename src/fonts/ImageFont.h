@@ -42,6 +42,10 @@ public:
     ImageFont& operator=(const ImageFont&) = delete;
     ~ImageFont() override;
 
+    /// Whether the descriptor loaded whole (not cut inside a statement) and every layer has its image and
+    /// cells: a font that is not usable draws nothing, or only some of its layers.
+    bool IsUsable() const;
+
     /// The active layers follow point size and tags, so these prepare them first.
     int GetAscent() override;
     int GetDescent() override;

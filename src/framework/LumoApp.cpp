@@ -12,6 +12,9 @@
 #include "platform/AudioDevice.h"
 #include "platform/CrashSignals.h"
 #include "platform/Files.h"
+#include "platform/InstanceLock.h"
+#include "platform/QuitSignals.h"
+#include "platform/UserFolders.h"
 #include "sound/DSoundManager.h"
 #include "sound/MusicInterface.h"
 #include "sound/SoundInstance.h"
@@ -25,6 +28,8 @@ namespace Lumo {
 LumoApp* gLumoApp = nullptr;
 
 namespace {
+
+constexpr const char* kInstanceLockName = "instance.lock";
 
 /// Milliseconds from earlier to later on the wrapping 32-bit clock (negative when later is earlier).
 int Elapsed(uint32_t later, uint32_t earlier) { return int32_t(later - earlier); }
@@ -77,6 +82,18 @@ void LumoApp::Init() {
     if (!mPlatform->IsHeadless() && chdir(ContentFolder().c_str()) != 0)
         mPlatform->DebugOutput("Could not change to the program's content folder\r\n");
     gLumoApp = this;
+    QuitSignals::Install();
+    if (mSingleInstance) {
+        mInstanceLock = std::make_unique<InstanceLock>();
+        if (mInstanceLock->Acquire(UserFolders::DataPath(kInstanceLockName)) == InstanceLock::Result::HeldElsewhere) {
+            mPlatform->ShowMessageBox(mTitle, mProdName + " is already running.");
+            mExitCode = 1;
+            // The running copy owns the settings and the saved game: nothing may be written here.
+            mShutdown = true;
+            return;
+        }
+    }
+    UserFolders::MoveOldFiles(".", mUserFileNames);
     SeedRand(mPlatform->TickCount());
     ReadFromRegistry();
     mWidgetManager = new WidgetManager(this);
@@ -85,7 +102,9 @@ void LumoApp::Init() {
     if (mShutdown)
         return;
     mAudioDevice = CreateAudioDevice(mPlatform->IsHeadless());
-    mSoundManager = new DSoundManager(mAudioDevice.get());
+    auto* soundManager = new DSoundManager(mAudioDevice.get());
+    soundManager->SetCacheFolder(UserFolders::CacheFolder());
+    mSoundManager = soundManager;
     SetSfxVolume(mSfxVolume);
     mMusicInterface = new MusicInterface(mAudioDevice.get());
     SetMusicVolume(mMusicVolume);
@@ -254,6 +273,11 @@ void LumoApp::Shutdown() {
         WriteToRegistry();
     if (mPlatform->HasWindow())
         mPlatform->DestroyWindow();
+}
+
+void LumoApp::CloseRequested(int signal) {
+    (void)signal;
+    Shutdown();
 }
 
 void LumoApp::ReInitImages() {

@@ -19,6 +19,7 @@ namespace Lumo {
 
 class AudioDevice;
 class DDImage;
+class InstanceLock;
 class DDInterface;
 class Dialog;
 class Image;
@@ -61,6 +62,9 @@ public:
     std::string mProductVersion;
     std::string mTitle = "LumoApp";
     std::string mRegKey;
+    /// The files the program keeps in the user's data folder (UserFolders); older versions kept them
+    /// beside the program, and Init moves those over once.
+    std::vector<std::string> mUserFileNames;
     Image* mCursorImages[NUM_CURSORS] = {};
     bool mIsOpeningURL = false;
     bool mShutdownOnURLOpen = false;
@@ -106,6 +110,9 @@ public:
     bool mKeyboardInUse = false; ///< keys were pressed since the mouse last moved: the pointer hides
     int mExitCode = 0;           ///< what the program returns: 1 after a fatal window or display failure
     int mShutdownCount = 0;      ///< how often Shutdown did its work (0 or 1)
+    /// Only one copy may run on the user's data folder at a time (InstanceLock); a second one says so
+    /// and ends with exit code 1 before it reads or writes anything.
+    bool mSingleInstance = false;
 
     /// Uses the back end chosen by CreatePlatform.
     LumoApp();
@@ -152,6 +159,9 @@ public:
     /// its bytes (an up-to-date saved game). False when there is nothing to rescue.
     virtual bool GetCrashRescue(std::string& fileName, std::vector<uint8_t>& bytes);
     virtual void Shutdown();
+    /// The window's close button (signal 0) or a quit signal (QuitSignals) asked the program to end;
+    /// here it simply shuts down, a game saves first.
+    virtual void CloseRequested(int signal);
     virtual void Start();
     virtual void Init();
     virtual void PlaySample(int id, double pan);
@@ -229,6 +239,7 @@ protected:
     void DeleteSafeDeleteList();
 
     std::unique_ptr<Platform> mPlatform;
+    std::unique_ptr<InstanceLock> mInstanceLock;
     uint32_t mLastTimerQueueTime = 0; ///< when the 10 ms window timer last fired
     static constexpr int kUpdatesPerCrashRefresh = 100;
     int mUpdatesSinceCrashRefresh = 0;

@@ -202,7 +202,7 @@ void LumoApp::ProcessDeferredMessages() {
 
 void LumoApp::ProcessDeferredMessage(const WindowEvent& message) {
     if (message.mKind == WindowEventKind::Close) {
-        Shutdown();
+        CloseRequested(int(message.mWParam));
         return;
     }
     if (mExceptionOccurred || !mWidgetManager)

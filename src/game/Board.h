@@ -36,12 +36,12 @@ class Board : public Widget, public ButtonListener {
 public:
     static constexpr int kColumns = 14;
     static constexpr int kRows = 15;
-    static constexpr int kCell = 29;           ///< cell size in pixels
-    static constexpr int kCoinFrames = 20;     ///< frames of the coin spin strips
-    static constexpr int kMaxListCount = 4096; ///< bound on a saved list's length
-    static constexpr const char* kSaveFileName = "savegame.dat";
-    static constexpr int kBoardWidth = 640;  ///< the board covers the window
-    static constexpr int kBoardHeight = 480; ///< pieces below this have left the board
+    static constexpr int kCell = 29;                             ///< cell size in pixels
+    static constexpr int kCoinFrames = 20;                       ///< frames of the coin spin strips
+    static constexpr int kMaxListCount = 4096;                   ///< bound on a saved list's length
+    static constexpr const char* kSaveFileName = "savegame.dat"; ///< in the user's data folder
+    static constexpr int kBoardWidth = 640;                      ///< the board covers the window
+    static constexpr int kBoardHeight = 480;                     ///< pieces below this have left the board
     static constexpr double kGravity = 0.14; ///< pixels per tick gained by a falling piece each tick
 
     enum GameType { ACTION = 0, STRATEGY = 1, PUZZLE = 2 };
@@ -162,9 +162,13 @@ public:
     static RankInfo RankFor(int score);
     static int GroupBasePoints(int n);
 
-    // Saved game (BoardSaving.cpp)
-    bool SaveGame();
+    // Saved game (BoardSaving.cpp), kept as kSaveFileName in the user's data folder.
+    /// Writes the game; false, with a one-line reason in whyNot when given, when it could not be
+    /// written whole (any older saved game is then kept as it was).
+    bool SaveGame(std::string* whyNot = nullptr);
     bool LoadGame();
+    /// Where the saved game lives.
+    static std::string SaveFilePath();
     /// The saved game as bytes (what SaveGame writes).
     std::vector<uint8_t> SaveToBytes();
     /// Loads a saved game from bytes; false, with the board unchanged, when they are not a valid save.
@@ -249,6 +253,9 @@ public:
     int mGameSeconds = 0, mSecondsBefore = 0;
     uint32_t mLevelStartTime = 0, mCreateTime = 0;
     bool mPlayed = false;
+    /// The game came from the saved game (LoadGame): it is a game in progress until it ends, and its file
+    /// stays until the game is saved again or ends.
+    bool mContinued = false;
 
     // State machine and animation counters
     int mState = STATE_PLAYING;

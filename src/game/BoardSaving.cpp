@@ -8,6 +8,7 @@
 #include "game/Board.h"
 #include "game/WinMintoryApp.h"
 #include "platform/Files.h"
+#include "platform/UserFolders.h"
 
 namespace Lumo {
 
@@ -394,11 +395,13 @@ std::vector<uint8_t> Board::SaveToBytes() {
     return bytes;
 }
 
-bool Board::SaveGame() {
+std::string Board::SaveFilePath() { return UserFolders::DataPath(kSaveFileName); }
+
+bool Board::SaveGame(std::string* whyNot) {
     Pause(true);
     Pause(false);
     const std::vector<uint8_t> bytes = SaveToBytes();
-    return WriteFileAtomically(kSaveFileName, bytes.data(), bytes.size());
+    return WriteFileAtomically(SaveFilePath(), bytes.data(), bytes.size(), whyNot);
 }
 
 bool Board::LoadFromBytes(const std::vector<uint8_t>& bytes) {
@@ -439,12 +442,15 @@ void Board::FinishLoad() {
 }
 
 bool Board::LoadGame() {
-    const auto bytes = ReadWholeFile(kSaveFileName, kMaxSaveBytes);
-    return bytes.has_value() && LoadFromBytes(*bytes);
+    const auto bytes = ReadWholeFile(SaveFilePath(), kMaxSaveBytes);
+    if (!bytes.has_value() || !LoadFromBytes(*bytes))
+        return false;
+    mContinued = true;
+    return true;
 }
 
-bool Board::SavedGameExists() { return FileExists(kSaveFileName); }
+bool Board::SavedGameExists() { return FileExists(SaveFilePath()); }
 
-bool Board::DeleteSavedGame() { return DeleteFile(kSaveFileName); }
+bool Board::DeleteSavedGame() { return DeleteFile(SaveFilePath()); }
 
 } // namespace Lumo

@@ -265,7 +265,7 @@ void Board::Pause(bool on) {
     MarkDirty();
 }
 
-bool Board::IsGameInProgress() const { return mPlayed && mState != STATE_GAME_OVER_SUMMARY; }
+bool Board::IsGameInProgress() const { return (mPlayed || mContinued) && mState != STATE_GAME_OVER_SUMMARY; }
 
 void Board::Freeze() {
     RemoveFloatingTexts();

@@ -27,9 +27,8 @@ WinMintoryApp::~WinMintoryApp() {
     while (mLoadingThreadStarted && !mLoadingThreadCompleted) {
         GetPlatform()->Sleep(20);
     }
-    if (mBoard != nullptr && mBoard->IsGameInProgress()) {
-        mBoard->SaveGame();
-    }
+    // Every way out the player takes saved already (ExitGame); this catches the others.
+    SettleSavedGame();
     if (mBoard != nullptr && mWidgetManager != nullptr && mWidgetManager->HasWidget(mBoard)) {
         mWidgetManager->RemoveWidget(mBoard);
     }
@@ -201,6 +200,7 @@ void WinMintoryApp::StartGame() {
     }
     RemoveBoard();
     mBoard = new Board(this);
+    mGameSettled = false;
     mBoard->Resize(0, 0, mWidth, mHeight);
     if (mWidgetManager != nullptr) {
         mWidgetManager->AddWidget(mBoard);
@@ -218,6 +218,10 @@ void WinMintoryApp::StartGame() {
 void WinMintoryApp::RemoveBoard() {
     if (mBoard == nullptr) {
         return;
+    }
+    // A continued game the player leaves for another (or that has ended) is over: its file goes.
+    if (mBoard->mContinued && !mGameSettled) {
+        Board::DeleteSavedGame();
     }
     if (mWidgetManager != nullptr && mWidgetManager->HasWidget(mBoard)) {
         mWidgetManager->RemoveWidget(mBoard);

@@ -108,7 +108,9 @@ public:
         DIALOG_OPEN_URL_FAILED = 11,
         DIALOG_QUIT = 12,
         DIALOG_HIGH_SCORES = 13,
-        DIALOG_CREDITS = 14
+        DIALOG_CREDITS = 14,
+        DIALOG_SAVE_FAILED = 30,  ///< the game could not be saved at exit: play on, or quit without saving
+        DIALOG_SAVE_DAMAGED = 31, ///< the saved game could not be read and was set aside
     };
     /// Button ids by listener: the side buttons report to the application, the board's button to the board.
     enum ButtonId { SIDE_NEW_GAME = 0, SIDE_OPTIONS = 1, SIDE_QUIT = 2, BUTTON_CLICK_HERE = 0 };
@@ -120,6 +122,7 @@ public:
     void ButtonDepress(int id) override;
     void URLOpenFailed(const std::string& url) override;
     void URLOpenSucceeded(const std::string& url) override;
+    void CloseRequested(int signal) override;
     bool OpenURL(const std::string& url, bool shutdownWhenOpened = false) override;
     void WriteToRegistry() override;
     void ReadFromRegistry() override;
@@ -146,6 +149,18 @@ public:
     void AskContinueGame();
     void ConfirmNewGame();
     void ConfirmQuit();
+    /// Ends the program at the player's or the desktop's wish (signal 0: the player). A game in progress
+    /// is saved first, while the window still exists. When that fails the player chooses between
+    /// playing on and quitting without saving (DIALOG_SAVE_FAILED); after a quit signal nobody may be
+    /// there to answer, so the program says why and ends with exit code 1. Any older saved game is kept.
+    void ExitGame(int signal);
+    /// Settles the current game with its saved game: a game in progress is written (false, with the
+    /// reason, when that failed), a continued game that has ended lets go of its file. Done once per
+    /// board; later calls report success.
+    bool SettleSavedGame(std::string* whyNot = nullptr);
+    /// "Continue?" was answered yes: the saved game replaces the board, or, when it cannot be read, is
+    /// set aside as "savegame.dat.bad" and the player is told so.
+    void ContinueSavedGame();
     void AddSideButton(int id, const Rect& rect, const Rect& overRect, const Rect& downRect);
 
     /// The images the board draws with; null entries for images not loaded.
@@ -164,7 +179,9 @@ public:
     std::string mReferId;
     std::array<bool, 3> mDontShowHelp{};
     bool mNoQuillonLink = false;
-    bool mLoadingFailed = false; ///< an image or sound could not be loaded: start-up ends
+    bool mLoadingFailed = false; ///< an image, sound or font could not be loaded: start-up ends
+    std::string mLoadingFailure; ///< what the loading thread could not load, shown once it is done
+    bool mGameSettled = false;   ///< SettleSavedGame has dealt with the current board
 
     std::vector<Image*> mImages; ///< NUM_IMAGES entries once Init ran, indexed by ImageId; owned
     MemoryImage* mBrightCoinsImage = nullptr;
@@ -202,7 +219,8 @@ public:
 
 private:
     void SetIdentity();
-    void CreateFonts();
+    /// False (after telling the player) when a font descriptor is missing or damaged.
+    bool CreateFonts();
     void MakeBrightCoins();
     void MakeCountdownImages();
     void MakeSelectorImages();

@@ -12,10 +12,13 @@
 #include "game/MrMoney.h"
 #include "game/TitleScreen.h"
 #include "graphics/DDImage.h"
+#include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserFolders.h"
 #include "sound/MusicInterface.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
+#include "widgets/DialogButton.h"
 #include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -40,6 +43,9 @@ void WinMintoryApp::SetIdentity() {
     mProdName = "Mintory";
     mTitle = "Mintory Deluxe " + mProductVersion;
     mRegKey = "Quillon\\Mintory";
+    UserFolders::SetName("mintory");
+    mSingleInstance = true;
+    mUserFileNames = {Board::kSaveFileName, "hiscores.dat", "crash.txt", "adlist.txt"};
 }
 
 int WinMintoryApp::SongFor(int gameType, int use) { return kTypeSongs[ClampType(gameType)].mSong[use]; }
@@ -86,8 +92,12 @@ void WinMintoryApp::WriteToRegistry() {
 
 void WinMintoryApp::LoadingThreadCompleted() {
     LumoApp::LoadingThreadCompleted();
-    if (mLoadingFailed)
+    if (mLoadingFailed) {
+        if (!mLoadingFailure.empty())
+            Popup(mLoadingFailure);
+        mExitCode = 1;
         Shutdown();
+    }
 }
 
 void WinMintoryApp::TitleScreenIsFinished() {
@@ -252,6 +262,56 @@ void WinMintoryApp::ConfirmQuit() {
     DoDialog(DIALOG_QUIT, true, "Quit", lines, "", 1);
 }
 
+void WinMintoryApp::ContinueSavedGame() {
+    KillDialog(DIALOG_CONTINUE);
+    StartGame();
+    // The file stays until this game is saved again or ends (SettleSavedGame): a failing disk or a
+    // crash must not cost the player the game.
+    if (mBoard == nullptr || mBoard->LoadGame() || !Board::SavedGameExists())
+        return;
+    const std::string aside = SetFileAside(Board::SaveFilePath());
+    std::string line = "Your saved game could not be read";
+    line += aside.empty() ? "." : "; it was kept as " + aside.substr(aside.find_last_of('/') + 1) + ".";
+    Dialog* dialog = NewDialog(DIALOG_SAVE_DAMAGED, true, "Continue?", line, "OK", 3);
+    AddDialog(DIALOG_SAVE_DAMAGED, dialog);
+}
+
+bool WinMintoryApp::SettleSavedGame(std::string* whyNot) {
+    if (mBoard == nullptr || mGameSettled)
+        return true;
+    if (mBoard->IsGameInProgress()) {
+        if (!mBoard->SaveGame(whyNot))
+            return false;
+    } else if (mBoard->mContinued) {
+        Board::DeleteSavedGame();
+    }
+    mGameSettled = true;
+    return true;
+}
+
+void WinMintoryApp::ExitGame(int signal) {
+    std::string why;
+    if (SettleSavedGame(&why)) {
+        Shutdown();
+        return;
+    }
+    if (signal != 0) {
+        GetPlatform()->ShowMessageBox(mTitle, std::string("Your game could not be saved (") + why + ").");
+        mExitCode = 1;
+        mGameSettled = true;
+        Shutdown();
+        return;
+    }
+    Dialog* dialog = DoDialog(DIALOG_SAVE_FAILED, true, "Not Saved",
+                              "Your game could not be saved:\n" + why + "\n\nPlay on, or quit without saving?", "", 1);
+    if (dialog != nullptr && dialog->mYesButton != nullptr && dialog->mNoButton != nullptr) {
+        dialog->mYesButton->mLabel = "PLAY ON";
+        dialog->mNoButton->mLabel = "QUIT";
+    }
+}
+
+void WinMintoryApp::CloseRequested(int signal) { ExitGame(signal); }
+
 Dialog* WinMintoryApp::NewDialog(int id, bool modal, const std::string& header, const std::string& lines,
                                  const std::string& footer, int buttonMode) {
     auto* dialog = new Dialog(GetGameImage(IMAGE_OLDDIALOG), GetGameImage(IMAGE_DIALOGBUTTON), id, modal, header, lines,
@@ -311,6 +371,11 @@ void WinMintoryApp::ButtonDepress(int id) {
         if (id == Dialog::kNoIdOffset + DIALOG_CONTINUE) {
             KillDialog(DIALOG_CONTINUE);
             Board::DeleteSavedGame();
+        } else if (id == Dialog::kNoIdOffset + DIALOG_SAVE_FAILED) {
+            // Quit without saving: the older saved game, if any, stays as it was.
+            KillDialog(DIALOG_SAVE_FAILED);
+            mGameSettled = true;
+            Shutdown();
         } else if (id == 10000 + Dialog::kNoIdOffset + DIALOG_UPDATE_CHECK) {
             KillDialog(10000 + DIALOG_UPDATE_CHECK);
             KillDialog(DIALOG_UPDATE_CHECK);
@@ -330,15 +395,11 @@ void WinMintoryApp::ButtonDepress(int id) {
                 ShowGameSelector();
                 break;
             case DIALOG_CONTINUE:
-                KillDialog(DIALOG_CONTINUE);
-                StartGame();
-                if (mBoard != nullptr)
-                    mBoard->LoadGame();
-                Board::DeleteSavedGame();
+                ContinueSavedGame();
                 break;
             case DIALOG_QUIT:
                 KillDialog(DIALOG_QUIT);
-                Shutdown();
+                ExitGame(0);
                 break;
             default:
                 KillDialog(dialog);

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
+#include "fonts/FontData.h"
 #include "fonts/ImageFont.h"
 #include "game/TitleScreen.h"
 #include "graphics/DDImage.h"
@@ -93,12 +95,18 @@ void WinMintoryApp::Init() {
     mImages.assign(NUM_IMAGES, nullptr);
     for (int i = 0; i < NUM_IMAGES; ++i) {
         if (!LoadImageByIndex(i)) {
+            mExitCode = 1;
             Shutdown();
             return;
         }
     }
     MakeBrightCoins();
-    CreateFonts();
+    if (!CreateFonts()) {
+        mLoadingFailed = true;
+        mExitCode = 1;
+        Shutdown();
+        return;
+    }
     mTitleScreen = new TitleScreen(this);
     mTitleScreen->Resize(0, 0, mWidth, mHeight);
     mWidgetManager->AddWidget(mTitleScreen);
@@ -111,7 +119,7 @@ void WinMintoryApp::Init() {
     mCursorImages[CURSOR_TEXT] = mImages[IMAGE_CURSOR_TEXT];
 }
 
-void WinMintoryApp::CreateFonts() {
+bool WinMintoryApp::CreateFonts() {
     mMainFont = new ImageFont(this, NativePath("data\\mintoryfont1.txt"));
     mMainFontNoShadow = Variant(mMainFont, {"noshadow"}, false);
     mMainFontOutline = Variant(mMainFont, {"outline", "noshadow"}, false);
@@ -126,6 +134,21 @@ void WinMintoryApp::CreateFonts() {
     mScoreFontSmall->SetPointSize(20);
     mLevelFont = new ImageFont(mImages[IMAGE_LEVELFONT], NativePath("data\\levelfont.txt"));
     mFloatFont = new ImageFont(this, NativePath("data\\floatfont.txt"));
+    // A font that did not load would draw nothing: the texts in it would silently vanish.
+    const std::pair<ImageFont*, const char*> loaded[] = {{mMainFont, "data\\mintoryfont1.txt"},
+                                                         {mTitleFont, "data\\mintoryfont3.txt"},
+                                                         {mScoreFont, "data\\scorefont.txt"},
+                                                         {mLevelFont, "data\\levelfont.txt"},
+                                                         {mFloatFont, "data\\floatfont.txt"}};
+    for (const auto& [font, name] : loaded) {
+        if (!font->IsUsable()) {
+            // A descriptor error has been shown already, with its line.
+            if (!font->mFontData->mErrorReported)
+                Popup(std::string("Failed to load ") + name);
+            return false;
+        }
+    }
+    return true;
 }
 
 MemoryImage* WinMintoryApp::MakeBrightImage(Image* src) {
@@ -158,7 +181,8 @@ void WinMintoryApp::LoadingThreadProc() {
         for (int id = 0; id < NUM_SOUNDS; ++id) {
             const std::string name = kSoundNames[size_t(id)];
             if (!mSoundManager->LoadSound(unsigned(id), NativePath("sounds\\" + name))) {
-                Popup("Failed to load sounds\\" + name);
+                // Shown by the main thread once loading has ended (LoadingThreadCompleted).
+                mLoadingFailure = "Failed to load sounds\\" + name;
                 mLoadingFailed = true;
                 return;
             }

@@ -11,7 +11,7 @@ namespace Lumo {
 /// turns these into its deferred message queue.
 enum class WindowEventKind {
     Paint,      ///< the window needs its last frame again
-    Close,      ///< the user (or the desktop: SIGINT/SIGTERM) asked to close the window
+    Close,      ///< the window's close button (mWParam 0) or a quit signal (mWParam its number, see QuitSignals)
     Activate,   ///< mWParam 1: the program became active, 0: it lost activation
     SysKeyDown, ///< a key with Alt held; mWParam is the virtual key code (13 = Enter)
     KeyDown,    ///< mWParam is the virtual key code (Windows numbering: 9 Tab, 13 Enter, 16 Shift, 'A'..)

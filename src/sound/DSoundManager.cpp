@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/AudioDevice.h"
+#include "platform/Files.h"
 #include "sound/DSoundInstance.h"
 
 namespace Lumo {
@@ -25,12 +26,31 @@ DSoundManager::~DSoundManager() {
 
 bool DSoundManager::Initialized() { return mDevice != nullptr; }
 
+std::string DSoundManager::CacheFileFor(const std::string& fileName) const {
+    const size_t separator = fileName.find_last_of("\\/");
+    const size_t baseStart = separator == std::string::npos ? 0 : separator + 1;
+    std::string cacheName = fileName.substr(0, baseStart) + "cached_" + fileName.substr(baseStart) + ".wav";
+    if (mCacheFolder.empty())
+        return cacheName;
+    // The source's path nests below the cache folder; a leading '/' or a ".." part cannot climb out.
+    std::string path = mCacheFolder;
+    std::string part;
+    for (char c : NativePath(cacheName) + "/") {
+        if (c != '/') {
+            part += c;
+            continue;
+        }
+        if (!part.empty() && part != ".")
+            path += "/" + (part == ".." ? std::string("_") : part);
+        part.clear();
+    }
+    return path;
+}
+
 bool DSoundManager::LoadSound(unsigned int id, const std::string& fileName) {
     if (id >= MAX_SOURCE_SOUNDS || !Initialized())
         return false;
-    const size_t separator = fileName.find_last_of("\\/");
-    const size_t baseStart = separator == std::string::npos ? 0 : separator + 1;
-    const std::string cacheName = fileName.substr(0, baseStart) + "cached_" + fileName.substr(baseStart) + ".wav";
+    const std::string cacheName = CacheFileFor(fileName);
 
     if (LoadWaveFile(cacheName, id))
         return true;

@@ -15,8 +15,8 @@ class DSoundInstance;
 struct PcmSound;
 
 /// The sound manager on our audio device. Each id holds one whole decoded sound; each play takes one of
-/// 32 voices. Compressed sounds are decoded once and kept beside their source as "cached_<name>.wav",
-/// stamped with the source's modification time.
+/// 32 voices. Compressed sounds are decoded once and kept as "cached_<name>.wav", beside their source or
+/// under the cache folder when one is set, stamped with the source's modification time.
 class DSoundManager : public SoundManager {
 public:
     static constexpr unsigned int MAX_SOURCE_SOUNDS = 256;
@@ -45,6 +45,12 @@ public:
 
     double GetEffectsVolume() const { return mEffectsVolume; }
     AudioDevice* GetDevice() const { return mDevice; }
+    /// Keeps decoded caches under folder (the source's relative path below it, made when the first cache
+    /// is written) instead of beside the source, which may not be writable. Set before loading starts.
+    void SetCacheFolder(const std::string& folder) { mCacheFolder = folder; }
+    /// The cache file of a sound file name without extension ("sounds\\coins").
+    std::string CacheFileFor(const std::string& fileName) const;
+
     /// Byte count of the sound loaded as id (0 when none).
     uint32_t GetSourceDataSize(unsigned int id) const;
 
@@ -57,6 +63,7 @@ private:
     std::shared_ptr<const PcmSound> GetSourceSound(unsigned int id) const;
 
     AudioDevice* mDevice;
+    std::string mCacheFolder; ///< empty: caches beside their sources
     /// Sounds are loaded on the loading thread while the main thread plays the ones already loaded.
     mutable std::mutex mSourceSoundsMutex;
     std::array<std::shared_ptr<const PcmSound>, MAX_SOURCE_SOUNDS> mSourceSounds;

@@ -4,6 +4,7 @@
 
 #include "platform/AudioDevice.h"
 #include "platform/Files.h"
+#include "platform/UserFolders.h"
 #include "platform/audio/CompressedAudioDecoder.h"
 #include "sound/DSoundManager.h"
 #include "sound/SoundFileFormats.h"
@@ -46,7 +47,11 @@ bool DSoundManager::WriteCacheFile(unsigned int id, const std::string& cacheName
         return false;
     const std::vector<uint8_t> bytes =
         SoundFileFormats::MakeCacheFile(*sound, sourceName, SoundFileFormats::FileStamp(sourceName));
-    return WriteFileAtomically(cacheName, bytes.data(), bytes.size());
+    const std::string path = NativePath(cacheName);
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0)
+        UserFolders::MakeFolders(path.substr(0, slash));
+    return WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
 } // namespace Lumo

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs the program on a virtual X display: its 640x480 window must appear and stay until the program is
-# asked to close (SIGTERM arrives as the desktop's quit request), and it must then exit with 0.
-# Without any display it must fail with one line on stderr. Exit 77 (skipped) when Xvfb is missing.
+# asked to close (SIGTERM, SIGINT, SIGHUP and SIGQUIT all arrive as a request to close), and it must then
+# exit with 0. Without any display it must fail with one line on stderr, also when no video driver was
+# named (SDL's offscreen fallback is refused). Exit 77 (skipped) when Xvfb is missing.
 set -u
 program=$1
 mode=${2:-outer}
@@ -39,20 +40,30 @@ if [ "$mode" = inner ]; then
     # Job control, so that the background program does not start with SIGINT ignored.
     set -m
     export SDL_AUDIODRIVER=dummy
-    run_on_display TERM && run_on_display INT
+    run_on_display TERM && run_on_display INT && run_on_display HUP && run_on_display QUIT
     exit
 fi
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
 unset LUMO_HEADLESS
 
-# No display at all: one clear line, non-zero exit.
-err=$(mktemp)
-trap 'rm -f "$err"' EXIT
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$program" 2>"$err"
-status=$?
-if [ "$status" -eq 0 ] || [ "$(wc -l <"$err")" -ne 1 ]; then
-    echo "without a display: exit $status, stderr:"; cat "$err"; exit 1
-fi
-echo "without a display: exit $status: $(cat "$err")"
+# The user's folders of this run are its own.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config
+
+# No display at all: one clear line, exit code 1, with the driver named and without.
+err=$home/stderr
+for driver in x11 ""; do
+    if [ -n "$driver" ]; then
+        env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER="$driver" timeout 60 "$program" 2>"$err"
+    else
+        env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$program" 2>"$err"
+    fi
+    status=$?
+    if [ "$status" -ne 1 ] || [ "$(wc -l <"$err")" -ne 1 ]; then
+        echo "without a display (driver '$driver'): exit $status, stderr:"; cat "$err"; exit 1
+    fi
+    echo "without a display (driver '$driver'): exit $status: $(cat "$err")"
+done
 
 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" inner

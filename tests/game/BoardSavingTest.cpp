@@ -205,6 +205,7 @@ TEST(BoardSaving, FileOperations) {
     const auto folder = std::filesystem::temp_directory_path() / ("board_saving_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
+    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
     {
         RecordingApp app;
         EXPECT_FALSE(Board::SavedGameExists());
@@ -219,6 +220,7 @@ TEST(BoardSaving, FileOperations) {
         EXPECT_FALSE(Board::SavedGameExists());
         EXPECT_FALSE(Board::DeleteSavedGame());
     }
+    ::unsetenv("XDG_DATA_HOME");
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
 }

@@ -99,7 +99,7 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         ASSERT_NE(app.mBoard, nullptr);
         EXPECT_EQ(app.mBoard->mScore, savedScore);
         EXPECT_EQ(app.mBoard->mLevel, savedLevel);
-        EXPECT_FALSE(Board::SavedGameExists()); // continued once, gone
+        EXPECT_TRUE(Board::SavedGameExists()); // kept until this game is saved again or ends
 
         // A new Puzzle game through the New Game side button and the selector, played until no
         // move is left.
@@ -109,6 +109,7 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         run.ClickWidget(newGame->mYesButton);
         ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
         run.Run(100);
+        EXPECT_FALSE(Board::SavedGameExists()); // the continued game was given up for a new one
         ASSERT_NE(app.mBoard, nullptr);
         EXPECT_EQ(app.mBoard->GameType(), Board::PUZZLE);
         EXPECT_EQ(app.mBoard->mScore, 0);

@@ -27,8 +27,32 @@
 
 namespace Lumo::test {
 
-/// A temporary working folder with the game's content folders linked in, and a temporary config
-/// folder; both are removed (and the old working folder restored) at the end.
+/// Sets an environment variable for the life of the object, then restores what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : mName(name) {
+        if (const char* old = std::getenv(name))
+            mOld = old;
+        mHadOld = std::getenv(name) != nullptr;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (mHadOld)
+            setenv(mName.c_str(), mOld.c_str(), 1);
+        else
+            unsetenv(mName.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string mName;
+    std::string mOld;
+    bool mHadOld = false;
+};
+
+/// A temporary working folder with the game's content folders linked in, and temporary config, data
+/// and cache folders; all are removed (and the old working folder and variables restored) at the end.
 class GameFolder {
 public:
     GameFolder() {
@@ -36,6 +60,8 @@ public:
         mRoot = mkdtemp(pattern) != nullptr ? pattern : "";
         std::filesystem::create_directories(mRoot + "/run");
         std::filesystem::create_directories(mRoot + "/config");
+        mData = std::make_unique<ScopedEnv>("XDG_DATA_HOME", mRoot + "/data");
+        mCache = std::make_unique<ScopedEnv>("XDG_CACHE_HOME", mRoot + "/cache");
         for (const char* folder : {"images", "data", "sounds", "music"})
             std::filesystem::create_directory_symlink(std::string(LUMO_GAME_DIR) + "/" + folder,
                                                       mRoot + "/run/" + folder);
@@ -51,9 +77,19 @@ public:
             unsetenv("XDG_CONFIG_HOME");
         else
             setenv("XDG_CONFIG_HOME", mOldConfig.c_str(), 1);
+        mData.reset();
+        mCache.reset();
         std::error_code ignored;
+        // A test may have made a folder read-only; the removal needs it writable again.
+        for (auto it = std::filesystem::recursive_directory_iterator(mRoot, ignored);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+            if (it->is_directory(ignored) && !it->is_symlink(ignored))
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(mRoot, ignored);
     }
+    /// The game's data folder (the saved game, high scores).
+    std::string DataFolder() const { return mRoot + "/data/mintory"; }
     GameFolder(const GameFolder&) = delete;
     GameFolder& operator=(const GameFolder&) = delete;
 
@@ -62,6 +98,8 @@ public:
 private:
     std::string mOldDir;
     std::string mOldConfig;
+    std::unique_ptr<ScopedEnv> mData;
+    std::unique_ptr<ScopedEnv> mCache;
 };
 
 /// One run of the program: Init, the loading work, and the main loop's passes on demand.

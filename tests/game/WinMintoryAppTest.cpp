@@ -107,6 +107,7 @@ TEST(WinMintoryApp, MissingImageEndsStartUpWithItsName) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].mCaption, "FATAL ERROR");
     EXPECT_EQ(boxes[0].mText, "Failed to load images\\titleback");
+    EXPECT_EQ(run.mApp->mExitCode, 1);
     EXPECT_TRUE(run.mApp->mLoadingFailed);
     EXPECT_EQ(run.mApp->mImages[5], nullptr); // nothing after the failure is tried
 }
@@ -183,7 +184,8 @@ TEST_F(GameFlow, ContinueAnswers) {
     app.AskContinueGame();
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_CONTINUE), nullptr);
 
-    // Yes (2005): a new board with the saved position, and the file deleted.
+    // Yes (2005): a new board with the saved position; the file stays until the game is saved again or
+    // ends.
     app.mBoard->mScore = 4321;
     ASSERT_TRUE(app.mBoard->SaveGame());
     app.AskContinueGame();
@@ -192,7 +194,8 @@ TEST_F(GameFlow, ContinueAnswers) {
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_NE(app.mBoard, before);
     EXPECT_EQ(app.mBoard->mScore, 4321);
-    EXPECT_FALSE(Board::SavedGameExists());
+    EXPECT_TRUE(app.mBoard->IsGameInProgress());
+    EXPECT_TRUE(Board::SavedGameExists());
 }
 
 TEST_F(GameFlow, QuitMentionsTheSavedGameOnlyWithAGameInProgress) {

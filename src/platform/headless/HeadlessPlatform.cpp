@@ -2,6 +2,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include "platform/FrameScaler.h"
+#include "platform/QuitSignals.h"
 
 namespace Lumo {
 
@@ -118,6 +119,10 @@ bool HeadlessPlatform::PresentFrame(const uint32_t* xrgb, int width, int height)
 }
 
 bool HeadlessPlatform::PollEvent(WindowEvent& event) {
+    if (int signal = QuitSignals::Take()) {
+        event = {WindowEventKind::Close, uint32_t(signal), 0, 0};
+        return true;
+    }
     if (mEvents.empty())
         return false;
     event = mEvents.front();

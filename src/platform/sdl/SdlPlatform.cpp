@@ -4,12 +4,14 @@
 #include <SDL.h>
 
 #include "platform/CrashSignals.h"
+#include "platform/QuitSignals.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -214,10 +216,18 @@ void SdlPlatform::EndTimerPeriod() {}
 bool SdlPlatform::InitVideo() {
     if (mVideoReady)
         return true;
-    // Ctrl+C in a terminal and the desktop's TERM arrive as a quit event: the window-close path.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    // The quit signals are ours (QuitSignals): they must also save the game.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without a display SDL falls back to drivers that show nothing, and the program would run unseen
+    // forever. Those are taken only when asked for by name.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     mVideoReady = true;
     mCursors[int(CursorShape::Arrow)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     mCursors[int(CursorShape::Hand)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -431,6 +441,8 @@ void SdlPlatform::WindowToFrame(int windowX, int windowY, int& x, int& y) {
 }
 
 bool SdlPlatform::PollEvent(WindowEvent& out) {
+    if (int signal = QuitSignals::Take())
+        mPending.push_back({WindowEventKind::Close, uint32_t(signal), 0, 0});
     SDL_Event event;
     while (mPending.empty() && mVideoReady && SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -602,8 +614,8 @@ void SdlPlatform::ShowCursor(bool show) {
 void SdlPlatform::ShowMessageBox(const std::string& caption, const std::string& text) {
     // Also on stderr: without a display the box cannot appear, and the message must not be lost.
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    if (mVideoReady)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), mWindow);
+    // SDL can show a box before the window exists (a second copy of the program has none).
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), mWindow);
 }
 
 bool SdlPlatform::SetClipboardText(const std::string& text) {
