@@ -2,6 +2,7 @@
 // Font descriptor text from the fuzzer, loaded from memory, then measured and drawn with an image
 // font. Layer images are blank 64 by 32 images, so cell checks, scaling and drawing are reached
 // without touching the disk.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = "Ab 0123456789 \xE9\xFF!";
     font.DrawString(&g, 4, 30, text, Color(200, 150, 100, 255), g.mClipRect);
     font.AddTag("outline");
-    font.SetPointSize(font.GetPointSize() * 2 + 1);
+    // The descriptor may set any size: doubling it must not overflow here, whatever the font does with it.
+    font.SetPointSize(int(std::min<int64_t>(int64_t(font.GetPointSize()) * 2 + 1, INT32_MAX)));
     font.StringWidth(text);
     std::unique_ptr<Font> copy(font.Duplicate());
     copy->DrawString(&g, -10, 10, text, Color::White, g.mClipRect);

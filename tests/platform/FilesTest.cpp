@@ -16,10 +16,10 @@ namespace {
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mFolder = (std::filesystem::temp_directory_path() /
-                   ("lumo_files_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                      .string();
+        mFolder =
+            (std::filesystem::temp_directory_path() / ("lumo_files_" + std::to_string(::getpid()) + "_" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                .string();
         std::filesystem::remove_all(mFolder);
         std::filesystem::create_directories(mFolder);
     }
@@ -35,9 +35,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    size_t EntryCount() const {
-        return size_t(std::distance(std::filesystem::directory_iterator(mFolder), {}));
-    }
+    size_t EntryCount() const { return size_t(std::distance(std::filesystem::directory_iterator(mFolder), {})); }
     std::string mFolder;
 };
 
@@ -101,8 +99,8 @@ TEST_F(FilesTest, OnlyRegularFilesAreRead) {
 TEST_F(FilesTest, ReadingStopsAtTheBound) {
     Put(Path("f"), "0123456789");
     bool cutShort = true;
-    EXPECT_EQ(ReadFileStart(Path("f"), 10, cutShort), std::vector<uint8_t>({'0', '1', '2', '3', '4', '5', '6', '7',
-                                                                              '8', '9'}));
+    EXPECT_EQ(ReadFileStart(Path("f"), 10, cutShort),
+              std::vector<uint8_t>({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
     EXPECT_FALSE(cutShort);
     EXPECT_EQ(ReadFileStart(Path("f"), 4, cutShort), std::vector<uint8_t>({'0', '1', '2', '3'}));
     EXPECT_TRUE(cutShort);

@@ -15,10 +15,10 @@ namespace {
 class UserFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mRoot = (std::filesystem::temp_directory_path() /
-                 ("lumo_folders_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                    .string();
+        mRoot =
+            (std::filesystem::temp_directory_path() / ("lumo_folders_" + std::to_string(::getpid()) + "_" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                .string();
         std::filesystem::remove_all(mRoot);
         std::filesystem::create_directories(mRoot + "/old");
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {

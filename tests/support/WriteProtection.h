@@ -14,8 +14,9 @@ namespace Lumo::test {
 class WriteProtection {
 public:
     explicit WriteProtection(std::string folder) : mFolder(std::move(folder)) {
-        std::filesystem::permissions(mFolder, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                                  std::filesystem::perms::others_write,
+        std::filesystem::permissions(mFolder,
+                                     std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
                                      std::filesystem::perm_options::remove);
         if (Get(mSaved)) {
             __user_cap_data_struct reduced[2] = {mSaved[0], mSaved[1]};
