@@ -23,8 +23,12 @@ std::string Contents(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+/// From wherever the run is (the title screen, the selector) to a game in progress.
 void PlayUntilInProgress(GameRun& run) {
     WinMintoryApp& app = *run.mApp;
+    if (app.mBoard == nullptr) {
+        ASSERT_TRUE(run.ToBoard());
+    }
     ASSERT_TRUE(run.PlayUntil([&] { return app.mBoard->IsGameInProgress(); }, 20000));
 }
 
@@ -36,8 +40,10 @@ void QuitThroughTheButton(GameRun& run) {
     run.ClickWidget(quit->mYesButton);
 }
 
-/// Answers "Continue?" with yes; the board's score afterwards.
+/// From the title screen to the selector, where "Continue?" is answered with yes; the board's score
+/// afterwards.
 int ContinueTheSavedGame(GameRun& run) {
+    EXPECT_TRUE(run.ClickPlayLink());
     Dialog* ask = run.mApp->GetDialog(WinMintoryApp::DIALOG_CONTINUE);
     EXPECT_NE(ask, nullptr);
     if (ask == nullptr)
@@ -204,6 +210,7 @@ TEST(SavingAndExit, ADamagedSaveIsSetAsideWithAMessage) {
     std::ofstream(Board::SaveFilePath(), std::ios::binary) << std::string(300, '\x7f');
     GameRun run;
     ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.ClickPlayLink());
     Dialog* ask = run.mApp->GetDialog(WinMintoryApp::DIALOG_CONTINUE);
     ASSERT_NE(ask, nullptr);
     run.ClickWidget(ask->mYesButton);

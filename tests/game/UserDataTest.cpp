@@ -18,6 +18,7 @@ namespace {
 /// Plays until a group was collected, then quits through the Quit side button and its yes answer.
 void PlayAndQuit(GameRun& run) {
     WinMintoryApp& app = *run.mApp;
+    ASSERT_TRUE(run.ToBoard());
     ASSERT_TRUE(run.PlayUntil([&] { return app.mBoard->IsGameInProgress(); }, 20000));
     run.Click(30 + 54, 444 + 14);
     Dialog* quit = app.GetDialog(WinMintoryApp::DIALOG_QUIT);
@@ -68,6 +69,7 @@ TEST(UserData, FilesOfAnOlderVersionBesideTheProgramMoveToTheDataFolder) {
     EXPECT_FALSE(std::filesystem::exists("savegame.dat"));
     EXPECT_FALSE(std::filesystem::exists("hiscores.dat"));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.DataFolder() + "/hiscores.dat"));
+    ASSERT_TRUE(run.ClickPlayLink());
     Dialog* ask = run.mApp->GetDialog(WinMintoryApp::DIALOG_CONTINUE);
     ASSERT_NE(ask, nullptr);
     run.ClickWidget(ask->mYesButton);
