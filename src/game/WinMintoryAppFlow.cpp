@@ -297,9 +297,10 @@ void WinMintoryApp::ExitGame(int signal) {
     }
     if (signal != 0) {
         GetPlatform()->ShowMessageBox(mTitle, std::string("Your game could not be saved (") + why + ").");
-        mExitCode = 1;
         mGameSettled = true;
+        // The settings are still written: only the game was lost.
         Shutdown();
+        mExitCode = 1;
         return;
     }
     Dialog* dialog = DoDialog(DIALOG_SAVE_FAILED, true, "Not Saved",
