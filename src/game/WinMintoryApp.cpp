@@ -11,6 +11,7 @@
 #include "game/Points.h"
 #include "game/TitleScreen.h"
 #include "platform/Files.h"
+#include "sound/DSoundManager.h"
 #include "sound/MusicInterface.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/DialogButton.h"
@@ -233,11 +234,14 @@ void WinMintoryApp::RemoveBoard() {
 }
 
 bool WinMintoryApp::SoundsNeedUnpacking() const {
-    // Ogg and MP3 sounds are decoded once into a cache file beside them.
+    // Ogg and MP3 sounds are decoded once into a cache file (in the user's cache folder).
+    const auto* manager = dynamic_cast<const DSoundManager*>(mSoundManager);
     for (const char* name : kSoundNames) {
         const std::string base = std::string("sounds\\") + name;
         const bool compressed = FileExists(NativePath(base + ".ogg")) || FileExists(NativePath(base + ".mp3"));
-        if (compressed && !FileExists(NativePath(std::string("sounds\\cached_") + name + ".wav"))) {
+        const std::string cache =
+            manager != nullptr ? manager->CacheFileFor(base) : "sounds\\cached_" + std::string(name) + ".wav";
+        if (compressed && !FileExists(NativePath(cache))) {
             return true;
         }
     }
