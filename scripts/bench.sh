@@ -3,7 +3,7 @@
 # Builds the benchmarks (optimised, no sanitizers) and runs them all, or only those named: scripts/bench.sh graphics_frame
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DLUMO_BENCH=ON -DLUMO_TESTS=OFF
+"$root/scripts/setup.sh" bench
 cd "$root/build-bench/bench"
 if (($#)); then names=("$@"); else names=(); for b in bench_*; do names+=("${b#bench_}"); done; fi
 for name in "${names[@]}"; do

@@ -4,8 +4,7 @@
 # on its seed corpus: scripts/fuzz.sh NAME [SECONDS]   (scripts/fuzz.sh lists the targets when NAME is missing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-CC=clang CXX=clang++ "$root/scripts/setup.sh" "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLUMO_FUZZ=ON -DLUMO_SANITIZE=ON -DLUMO_TESTS=OFF
+"$root/scripts/setup.sh" fuzz
 if (($# == 0)); then
   echo "targets:"; (cd "$root/build-fuzz/fuzz" && ls fuzz_* | sed 's/^fuzz_/  /')
   exit 0

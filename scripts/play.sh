@@ -3,5 +3,5 @@
 # Sets everything up (packages, build, generated content) and starts the game.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DLUMO_TESTS=OFF
+"$root/scripts/setup.sh" release
 exec "$root/build/game/mintory" "$@"

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages the project needs (only those missing), then configures and builds.
-# Usage: scripts/setup.sh BUILD_DIR [extra cmake arguments...]
+# Usage: scripts/setup.sh PRESET [extra cmake arguments...]     PRESET from CMakePresets.json:
+#                                                               dev, test, release, bench or fuzz
+#        scripts/setup.sh BUILD_DIR [cmake arguments...]        a folder configured by the arguments alone
+# Every run configures again, so options given now (-DNAME=VALUE) reach a folder made earlier with others.
 # Idempotent: a second run installs nothing and rebuilds only what changed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:?usage: setup.sh BUILD_DIR [cmake args]}
+target=${1:?usage: setup.sh PRESET|BUILD_DIR [cmake args]}
 shift
 
 missing=()
@@ -25,7 +28,10 @@ if ((${#missing[@]})); then
 fi
 
 cd "$root"
-if [[ ! -f "$build/build.ninja" ]]; then
-  cmake -S . -B "$build" -G Ninja "$@"
+if [[ "$target" != */* ]] && cmake --list-presets=configure | grep -q "^ *\"$target\""; then
+  cmake --preset "$target" "$@"
+  cmake --build --preset "$target" -j "$(nproc)"
+else
+  cmake -S . -B "$target" -G Ninja "$@"
+  cmake --build "$target" -j "$(nproc)"
 fi
-cmake --build "$build" -j "$(nproc)"

@@ -4,6 +4,6 @@
 # warnings as errors, all content generated, then CTest (headless; the window test runs under Xvfb).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE=ON -DLUMO_WERROR=ON
-cd "$root/build-test"
-ctest --output-on-failure -j "$(nproc)" --timeout 1500
+"$root/scripts/setup.sh" test
+cd "$root"
+ctest --preset test -j "$(nproc)"

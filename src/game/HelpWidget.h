@@ -38,6 +38,7 @@ public:
     void AddedToManager(WidgetManager* manager) override;
     void RemovedFromManager(WidgetManager* manager) override;
     void OrderInManagerChanged() override;
+    using ButtonListener::ButtonPress;
     void ButtonPress(int id) override;
 };
 

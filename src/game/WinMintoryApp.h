@@ -42,6 +42,7 @@ public:
     /// The id of a sound name, -1 when unknown.
     static int SoundId(const std::string& name);
 
+    using LumoApp::ButtonPress;
     void ButtonPress(int id) override;
 
     // The host character.

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, CellLayout,
                                            Layout{"olddialog", 32, 32, 3, 3}, Layout{"dialog", 32, 32, 3, 3},
                                            Layout{"dialogbutton", 10, 9, 3, 3}, Layout{"editbox", 8, 8, 3, 3},
                                            Layout{"slidertrack", 10, 14, 3, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ImageContent, CountdownAndMouthsAreStackedCells) {
     const ImageSpec& countdown = Entry("countdown");
@@ -154,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, RectangleCut,
                              Cut{"helpcircles", 0, 330, 104, 330}, Cut{"checkboxes", 22, 0, 22, 23},
                              // Side button looks: over (0, 58) and down (0, 145) of the third button.
                              Cut{"buttonstates", 0, 145, 108, 29}),
-                         [](const auto& info) {
-                             return std::string(info.param.name) + "_" + std::to_string(info.index);
+                         [](const auto& test) {
+                             return std::string(test.param.name) + "_" + std::to_string(test.index);
                          });
 
 TEST(ImageContent, FullScreenPiecesFitTheLayout) {

@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"ill", SIGILL, "Exception: Illegal Instruction \\(code 0xc000001d\\)", "CrashByIllegalInstruction"},
         CrashCase{"stack", SIGSEGV, "Exception: Stack Overflow \\(code 0xc00000fd\\)", "CrashByRecursion"},
         CrashCase{"thread", SIGSEGV, "Exception: Access Violation \\(code 0xc0000005\\)", "CrashBySegv"}),
-    [](const testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.mMode); });
+    [](const testing::TestParamInfo<CrashCase>& test) { return std::string(test.param.mMode); });
 
 } // namespace
 } // namespace Lumo

@@ -44,6 +44,7 @@ public:
 
 struct RecordingListener : ButtonListener {
     std::vector<std::string> mEvents;
+    using ButtonListener::ButtonPress;
     void ButtonPress(int id, int clickCount) override {
         mEvents.push_back("press " + std::to_string(id) + " " + std::to_string(clickCount));
     }

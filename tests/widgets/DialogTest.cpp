@@ -251,6 +251,7 @@ public:
     std::vector<int> mPressed;
     std::vector<int> mDepressed;
     AnswerRecorder() : LumoApp(std::make_unique<HeadlessPlatform>()) {}
+    using LumoApp::ButtonPress;
     void ButtonPress(int id) override { mPressed.push_back(id); }
     void ButtonDepress(int id) override { mDepressed.push_back(id); }
 };
