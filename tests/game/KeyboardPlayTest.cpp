@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, KeyboardGame,
                          ::testing::Values(ModeCase{Board::ACTION, "action", 1500},
                                            ModeCase{Board::STRATEGY, "strategy", 150},
                                            ModeCase{Board::PUZZLE, "puzzle", 150}),
-                         [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.mName); });
+                         [](const ::testing::TestParamInfo<ModeCase>& mode) { return std::string(mode.param.mName); });
 
 TEST(KeyboardPlay, AWholeGameWithAGameController) {
     GameFolder folder;
