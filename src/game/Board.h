@@ -16,6 +16,7 @@
 namespace Lumo {
 
 class Graphics;
+class HighScoreWidget;
 class Image;
 class MemoryImage;
 class SoundInstance;
@@ -327,7 +328,7 @@ public:
     const FloatingText* mLastBonusText = nullptr;
 
     Widget* mClickHereButton = nullptr;
-    Widget* mHighScoreWidget = nullptr;
+    HighScoreWidget* mHighScoreWidget = nullptr; ///< the score tables below the game-over panel
 
     int mLastMouseX = -1, mLastMouseY = -1;
 
@@ -407,6 +408,8 @@ private:
     void EnterLevelSummary();
     void EnterGameOverSummary();
     void CreateClickHereButton();
+    /// The score tables that slide in below the game-over panel.
+    void CreateHighScoreWidget();
     void RemoveClickHereButton();
     void RemoveFloatingTexts();
     void AddSparkle(int period, double x, double y, double vx, double vy, double gravity);

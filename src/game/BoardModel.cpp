@@ -4,6 +4,7 @@
 
 #include "base/Rand.h"
 #include "game/Board.h"
+#include "game/HighScoreWidget.h"
 #include "game/WinMintoryApp.h"
 #include "sound/SoundInstance.h"
 #include "sound/SoundManager.h"
@@ -193,7 +194,8 @@ void Board::OrderInManagerChanged() {
         mWidgetManager->PutInfront(mHighScoreWidget, this);
     }
     if (mClickHereButton != nullptr) {
-        mWidgetManager->PutInfront(mClickHereButton, mHighScoreWidget != nullptr ? mHighScoreWidget : this);
+        mWidgetManager->PutInfront(mClickHereButton,
+                                   mHighScoreWidget != nullptr ? static_cast<Widget*>(mHighScoreWidget) : this);
     }
 }
 
@@ -232,6 +234,15 @@ void Board::CreateClickHereButton() {
     }
     if (mWidgetManager != nullptr) {
         mWidgetManager->AddWidget(mClickHereButton);
+        OrderInManagerChanged();
+    }
+}
+
+void Board::CreateHighScoreWidget() {
+    mHighScoreWidget = new HighScoreWidget(mApp);
+    mHighScoreWidget->Resize(mX + 182, mY + 664, 396, 236);
+    if (mWidgetManager != nullptr) {
+        mWidgetManager->AddWidget(mHighScoreWidget);
         OrderInManagerChanged();
     }
 }

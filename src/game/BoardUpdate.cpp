@@ -6,6 +6,7 @@
 
 #include "base/Rand.h"
 #include "game/Board.h"
+#include "game/HighScoreWidget.h"
 #include "game/WinMintoryApp.h"
 
 namespace Lumo {
@@ -146,8 +147,11 @@ void Board::UpdateStates() {
                 --mSlideDelay;
             } else if (mSlideOffset > -146) {
                 mSlideOffset = std::max(-146, mSlideOffset - 2);
+                const int scoreY = mY + 664 + 3 * mSlideOffset;
+                if (mHighScoreWidget != nullptr) {
+                    mHighScoreWidget->Resize(mX + 182, scoreY, 396, 236);
+                }
                 if (mClickHereButton != nullptr) {
-                    const int scoreY = mY + 664 + 3 * mSlideOffset;
                     mClickHereButton->Resize(mX + 212, scoreY + 200, 336, 29);
                 }
             }
@@ -174,6 +178,7 @@ void Board::EnterGameOverSummary() {
     mState = STATE_GAME_OVER_SUMMARY;
     mSlideDelay = 180;
     mSlideOffset = 0;
+    CreateHighScoreWidget();
     CreateClickHereButton();
 }
 

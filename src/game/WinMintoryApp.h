@@ -164,6 +164,28 @@ public:
     void ContinueSavedGame();
     void AddSideButton(int id, const Rect& rect, const Rect& overRect, const Rect& downRect);
 
+    // The game's dialogs (each replaces an open one of its id).
+    virtual void ShowOptions();
+    virtual void ShowHighScores();
+    virtual void ShowCredits();
+    /// The name dialog of a new high score, with message above the edit box.
+    virtual void ShowRecordScore(const std::string& message);
+    /// Asks whether to look for a newer version (dialog 6).
+    virtual void AskCheckForUpdates();
+    /// Switches to full screen or a window and custom cursors on or off, as the options ask.
+    void ApplyOptions(bool fullscreen, bool customCursors);
+    /// The fonts, colours, insets and place that every dialog of the game starts with.
+    void StyleDialog(Dialog* dialog, int x, int y, int width);
+
+    /// The maker's web site, as the options dialog's link names and opens it.
+    static constexpr const char* kWebSiteName = "www.quillon.example";
+    static constexpr const char* kWebSiteURL = "http://www.quillon.example/";
+    /// Where players report errors.
+    static constexpr const char* kSupportAddress = "support@quillon.example";
+    /// The page that takes scores for the internet high-score list; empty: none, the button is greyed.
+    std::string mScorePageURL;
+    bool mHighScoreFailureShown = false; ///< the high-score file could not be written (told once)
+
     /// The images the board draws with; null entries for images not loaded.
     Image* GetGameImage(int id) const; ///< id: an ImageId
     /// A copy of a memory image with each colour channel c raised to min(255, c * 280 / 255 + 48),

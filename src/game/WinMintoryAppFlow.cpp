@@ -9,7 +9,10 @@
 #include "game/Board.h"
 #include "game/GameSelector.h"
 #include "game/HelpWidget.h"
+#include "game/HighScoreWidget.h"
 #include "game/MrMoney.h"
+#include "game/OptionsDialog.h"
+#include "game/RecordScoreDialog.h"
 #include "game/TitleScreen.h"
 #include "graphics/DDImage.h"
 #include "platform/Files.h"
@@ -17,8 +20,10 @@
 #include "platform/UserFolders.h"
 #include "sound/MusicInterface.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/Checkbox.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogButton.h"
+#include "widgets/EditWidget.h"
 #include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -395,6 +400,21 @@ void WinMintoryApp::ButtonDepress(int id) {
                 KillDialog(DIALOG_NEW_GAME);
                 ShowGameSelector();
                 break;
+            case DIALOG_OPTIONS:
+                if (auto* options = dynamic_cast<OptionsDialog*>(GetDialog(DIALOG_OPTIONS)))
+                    ApplyOptions(options->mFullscreenCheckbox->IsChecked(),
+                                 options->mCustomCursorsCheckbox->IsChecked());
+                KillDialog(DIALOG_OPTIONS);
+                break;
+            case DIALOG_RECORD_SCORE:
+                if (auto* record = dynamic_cast<RecordScoreDialog*>(GetDialog(DIALOG_RECORD_SCORE))) {
+                    const std::string name = record->mEditWidget->mString;
+                    if (mBoard != nullptr && mBoard->mHighScoreWidget != nullptr)
+                        mBoard->mHighScoreWidget->SubmitName(name);
+                    mLastScoreName = name;
+                }
+                KillDialog(DIALOG_RECORD_SCORE);
+                break;
             case DIALOG_CONTINUE:
                 ContinueSavedGame();
                 break;
@@ -409,6 +429,8 @@ void WinMintoryApp::ButtonDepress(int id) {
     }
     if (id == SIDE_NEW_GAME)
         ConfirmNewGame();
+    else if (id == SIDE_OPTIONS)
+        ShowOptions();
     else if (id == SIDE_QUIT)
         ConfirmQuit();
 }

@@ -69,6 +69,9 @@ public:
     /// Asks for 1 ms timer resolution for the rest of the run (may be a no-op).
     virtual void BeginTimerPeriod() = 0;
     virtual void EndTimerPeriod() = 0;
+    /// Today's local calendar date: years since 1900 and the day of the year counted from 0
+    /// (headless: the date of a settable wall clock).
+    virtual void GetLocalDate(int& yearsSince1900, int& dayOfYear) = 0;
 
     // --- window ---
     /// Makes the window for a frame of width x height game pixels; false when no display is available

@@ -123,6 +123,12 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         ASSERT_TRUE(over);
         run.Run(6000);
         EXPECT_TRUE(ButtonShown(app));
+        // Any score is the day's best on a fresh table: the name dialog asks; cancelling records nothing.
+        Dialog* record = app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE);
+        ASSERT_NE(record, nullptr);
+        run.ClickWidget(record->mNoButton);
+        EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE), nullptr);
+        run.Run(200);
         EXPECT_TRUE(run.Screenshot(ShotPath("game_over")));
 
         // Quitting after the game is over saves nothing.

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/headless/HeadlessPlatform.h"
 
+#include <ctime>
+
 #include "platform/FrameScaler.h"
 #include "platform/QuitSignals.h"
 
 namespace Lumo {
 
-HeadlessPlatform::HeadlessPlatform() = default;
+HeadlessPlatform::HeadlessPlatform() : mWallClock(int64_t(std::time(nullptr))) {}
 
 HeadlessPlatform::~HeadlessPlatform() {
     std::lock_guard lock(mThreadMutex);
@@ -38,6 +40,14 @@ std::vector<std::string> HeadlessPlatform::GetDebugLines() const {
 }
 
 uint32_t HeadlessPlatform::TickCount() { return mClock.load(); }
+
+void HeadlessPlatform::GetLocalDate(int& yearsSince1900, int& dayOfYear) {
+    const std::time_t now = std::time_t(mWallClock + mClock.load() / 1000);
+    std::tm date{};
+    gmtime_r(&now, &date);
+    yearsSince1900 = date.tm_year;
+    dayOfYear = date.tm_yday;
+}
 
 void HeadlessPlatform::Sleep(uint32_t ms) {
     ++mSleepCalls;

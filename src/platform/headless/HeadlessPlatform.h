@@ -48,6 +48,9 @@ public:
     /// Calls made to Sleep, and the milliseconds they added to the clock.
     int GetSleepCallCount() const { return mSleepCalls; }
     uint64_t GetSleptMilliseconds() const { return mSleptMs; }
+    /// Sets the wall clock (seconds since 1970, read as UTC) that GetLocalDate reports; the virtual
+    /// clock's milliseconds are added to it. It starts at the real time of construction.
+    void SetWallClock(int64_t secondsSince1970) { mWallClock = secondsSince1970 - mClock.load() / 1000; }
     /// Frames presented so far (PresentFrame calls that succeeded).
     int GetPresentedFrameCount() const { return mPresentedFrames; }
     /// The last presented frame (words 0x00RRGGBB, row by row); empty before the first.
@@ -93,6 +96,7 @@ public:
     void Sleep(uint32_t ms) override;
     void BeginTimerPeriod() override;
     void EndTimerPeriod() override;
+    void GetLocalDate(int& yearsSince1900, int& dayOfYear) override;
     bool CreateWindow(const std::string& title, int width, int height, bool windowed) override;
     void DestroyWindow() override;
     void SetWindowGeometry(const WindowGeometry& geometry) override;
@@ -125,6 +129,7 @@ public:
 
 private:
     std::atomic<uint32_t> mClock{0};
+    int64_t mWallClock = 0; ///< seconds since 1970 when the virtual clock read 0
     std::deque<WindowEvent> mEvents;
     int mSleepCalls = 0;
     uint64_t mSleptMs = 0;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -205,6 +206,14 @@ SdlPlatform::~SdlPlatform() {
 }
 
 uint32_t SdlPlatform::TickCount() { return SDL_GetTicks(); }
+
+void SdlPlatform::GetLocalDate(int& yearsSince1900, int& dayOfYear) {
+    const std::time_t now = std::time(nullptr);
+    std::tm date{};
+    localtime_r(&now, &date);
+    yearsSince1900 = date.tm_year;
+    dayOfYear = date.tm_yday;
+}
 
 void SdlPlatform::Sleep(uint32_t ms) { SDL_Delay(ms); }
 

@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: MIT
+#include "game/HighScoreWidget.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "fonts/ImageFont.h"
+#include "game/Board.h"
+#include "game/WinMintoryApp.h"
+#include "graphics/Graphics.h"
+#include "platform/Files.h"
+#include "widgets/DialogButton.h"
+#include "widgets/WidgetManager.h"
+
+namespace Lumo {
+
+namespace {
+
+enum { IMG_OLDDIALOG = 29, IMG_DIALOGBUTTON = 33 };
+enum { SOUND_BUTTONCLICK = 10, SOUND_ANEWHIGHSCORE = 46 };
+constexpr int kPhraseNewHighScore = 3;
+constexpr Color kButtonText(224, 183, 40);
+constexpr Color kDisabledText(92, 86, 68);
+constexpr Color kWhite(255, 255, 255);
+constexpr int kTitleY = 48;
+constexpr int kFirstEntryY = 70;
+constexpr int kEntrySpacing = 20;
+constexpr int kPlaceX = 65;
+constexpr int kNameX = 83;
+constexpr int kScoreRight = 333;
+constexpr int kTodayTitleY = 176;
+constexpr int kTodayY = 198;
+constexpr int kScoreLightness = 150;
+constexpr int kNameLightness = 96;
+
+void DrawRightAligned(Graphics* g, const std::string& text, int right, int y) {
+    const int width = g->GetFont() != nullptr ? g->GetFont()->StringWidth(text) : 0;
+    g->DrawString(text, right - width, y);
+}
+
+} // namespace
+
+HighScoreWidget::HighScoreWidget(WinMintoryApp* app) : mApp(app) {
+    Image* box = app->GetGameImage(IMG_DIALOGBUTTON);
+    mSubmitButton = new DialogButton(box, BUTTON_SUBMIT, this);
+    mSubmitButton->mLabel = "Click Here to Submit to Internet High Score List";
+    mNewGameButton = new DialogButton(box, BUTTON_NEW_GAME, this);
+    mNewGameButton->mLabel = "Click Here to Start a New Game";
+    for (DialogButton* button : {mSubmitButton, mNewGameButton}) {
+        button->SetFont(app->mTitleFont);
+        button->SetColor(0, kButtonText);
+    }
+    // Without a score page to send scores to, the button stays greyed out.
+    if (app->mScorePageURL.empty())
+        DisableSubmit();
+    Load();
+}
+
+HighScoreWidget::~HighScoreWidget() {
+    delete mSubmitButton;
+    delete mNewGameButton;
+    Save();
+}
+
+int32_t HighScoreWidget::Today() const {
+    int year = 0;
+    int day = 0;
+    if (Platform* platform = mApp->GetPlatform())
+        platform->GetLocalDate(year, day);
+    return HighScoreTable::DayNumber(year, day);
+}
+
+void HighScoreWidget::Load() {
+    // A file larger than any table is damage; a directory or an unreadable file reads as missing.
+    const auto bytes = ReadWholeFile(HighScoreTable::kFileName, HighScoreTable::kMaxFileBytes);
+    if (bytes)
+        mTable.Read(bytes->data(), bytes->size(), Today());
+}
+
+bool HighScoreWidget::Save() {
+    const std::vector<uint8_t> bytes = mTable.Write(Today());
+    if (WriteFileAtomically(HighScoreTable::kFileName, bytes.data(), bytes.size()))
+        return true;
+    if (!mApp->mHighScoreFailureShown) {
+        mApp->mHighScoreFailureShown = true;
+        mApp->Popup("Failed to create high score file!\nPlease report this error to " +
+                    std::string(WinMintoryApp::kSupportAddress) + ".");
+    }
+    return false;
+}
+
+void HighScoreWidget::DisableSubmit() {
+    mSubmitButton->SetDisabled(true);
+    mSubmitButton->SetColor(0, kDisabledText);
+}
+
+void HighScoreWidget::AddedToManager(WidgetManager* manager) {
+    Widget::AddedToManager(manager);
+    manager->AddWidget(mSubmitButton);
+    manager->AddWidget(mNewGameButton);
+}
+
+void HighScoreWidget::RemovedFromManager(WidgetManager* manager) {
+    Widget::RemovedFromManager(manager);
+    manager->RemoveWidget(mSubmitButton);
+    manager->RemoveWidget(mNewGameButton);
+}
+
+void HighScoreWidget::ButtonPress(int id) {
+    (void)id;
+    mApp->PlaySample(SOUND_BUTTONCLICK);
+}
+
+void HighScoreWidget::ButtonDepress(int id) {
+    if (id == BUTTON_SUBMIT && !mApp->mScorePageURL.empty())
+        mApp->OpenURL(mApp->mScorePageURL);
+}
+
+std::string HighScoreWidget::Ordinal(int n) {
+    const char* suffix = "th";
+    if ((n / 10) % 10 != 1) {
+        switch (n % 10) {
+            case 1:
+                suffix = "st";
+                break;
+            case 2:
+                suffix = "nd";
+                break;
+            case 3:
+                suffix = "rd";
+                break;
+            default:
+                break;
+        }
+    }
+    return std::to_string(n) + suffix;
+}
+
+std::string HighScoreWidget::RecordMessage(bool daysBest, int place) {
+    if (daysBest && place > 0)
+        return "You got the highest score of the day and " + Ordinal(place) + " place of all time!";
+    if (daysBest)
+        return "You got the highest score of the day!";
+    if (place > 0)
+        return "You got " + Ordinal(place) + " place of all time!";
+    return "";
+}
+
+void HighScoreWidget::CheckHighScore() {
+    if (mApp->mBoard == nullptr)
+        return;
+    const int mode = mApp->mGameType;
+    const int32_t score = mApp->mBoard->mScore;
+    if (mode < 0 || mode >= HighScoreTable::kNumModes)
+        return;
+    const bool daysBest = score > mTable.mToday[size_t(mode)].mScore;
+    const int place = GetPlace(mode, score);
+    if (!daysBest && place == 0)
+        return;
+    mApp->PlaySample(SOUND_ANEWHIGHSCORE);
+    mApp->Say(kPhraseNewHighScore);
+    mApp->ShowRecordScore(RecordMessage(daysBest, place));
+}
+
+void HighScoreWidget::SubmitName(const std::string& name) {
+    if (mApp->mBoard == nullptr || name.empty())
+        return;
+    mTable.Record(mApp->mGameType, name, mApp->mBoard->mScore);
+    // Written at once, so that the tables shown elsewhere (and a crash) keep the new score.
+    Save();
+    MarkDirty();
+}
+
+void HighScoreWidget::Update() {
+    Widget::Update();
+    ++mFrameCount;
+    if (mFrameCount == kCheckUpdate)
+        CheckHighScore();
+    if (mFrameCount % kAnimTicks == 0) {
+        ++mAnimCount;
+        MarkDirty();
+    }
+}
+
+void HighScoreWidget::Draw(Graphics* g) {
+    g->Translate(0, mY - kDrawTop);
+    g->DrawTiledBox(Rect(0, 0, mWidth, mHeight), mApp->GetGameImage(IMG_OLDDIALOG));
+    const int mode = std::clamp(mApp->mGameType, 0, HighScoreTable::kNumModes - 1);
+    char number[32];
+
+    g->SetFont(mApp->mMainFont);
+    g->SetColor(kWhite);
+    WriteCenteredLine(g, kTitleY, "HIGH SCORES");
+    g->SetFont(mApp->mTitleFont);
+    for (int i = 0; i < HighScoreTable::kNumEntries; ++i) {
+        const HighScoreTable::Entry& entry = mTable.mEntries[size_t(mode)][size_t(i)];
+        const int y = kFirstEntryY + kEntrySpacing * i;
+        const int hue = std::abs(((mAnimCount + i) * 10) % 170 - 85);
+        g->SetColor(Color(LumoApp::HSLToRGB(hue, 255, kScoreLightness)));
+        std::snprintf(number, sizeof number, "%d.", i + 1);
+        g->DrawString(number, kPlaceX, y);
+        std::snprintf(number, sizeof number, "%d", entry.mScore);
+        DrawRightAligned(g, number, kScoreRight, y);
+        g->SetColor(Color(LumoApp::HSLToRGB(hue, 255, kNameLightness)));
+        g->DrawString(entry.mName, kNameX, y);
+    }
+    g->SetFont(mApp->mMainFont);
+    g->SetColor(kWhite);
+    WriteCenteredLine(g, kTodayTitleY, "Today's High Score");
+    g->SetFont(mApp->mTitleFont);
+    const HighScoreTable::Entry& today = mTable.mToday[size_t(mode)];
+    WriteCenteredLine(g, kTodayY, today.mName);
+    std::snprintf(number, sizeof number, "%d", today.mScore);
+    DrawRightAligned(g, number, kScoreRight, kTodayY);
+}
+
+} // namespace Lumo

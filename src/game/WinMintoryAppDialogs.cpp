@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// The game's own dialogs: options, score tables, credits and the name of a new high score.
+#include "fonts/ImageFont.h"
+#include "game/CreditsDialog.h"
+#include "game/HighScoreDialog.h"
+#include "game/OptionsDialog.h"
+#include "game/RecordScoreDialog.h"
+#include "game/WinMintoryApp.h"
+#include "widgets/Dialog.h"
+
+namespace Lumo {
+
+namespace {
+constexpr int kOptionsX = 186;
+constexpr int kOptionsY = 26;
+constexpr int kOptionsWidth = 388;
+constexpr int kTablesX = 196;
+constexpr int kTablesY = 16;
+constexpr int kTablesWidth = 388;
+constexpr int kRecordX = 250;
+constexpr int kRecordY = 32;
+constexpr int kRecordWidth = 316;
+constexpr int kUpdatesX = 146;
+constexpr int kUpdatesY = 50;
+constexpr int kUpdatesWidth = 348;
+} // namespace
+
+void WinMintoryApp::StyleDialog(Dialog* dialog, int x, int y, int width) {
+    dialog->SetColor(0, Color(255, 255, 255));
+    dialog->SetColor(1, Color(0, 255, 0));
+    dialog->SetColor(3, Color(0, 255, 0));
+    dialog->mContentInsets = Insets(36, 36, 36, 36);
+    dialog->Resize(x, y, width, dialog->GetPreferredHeight(width));
+}
+
+void WinMintoryApp::ShowOptions() {
+    auto* dialog = new OptionsDialog(this);
+    StyleDialog(dialog, kOptionsX, kOptionsY, kOptionsWidth);
+    AddDialog(DIALOG_OPTIONS, dialog);
+}
+
+void WinMintoryApp::ShowHighScores() {
+    auto* dialog = new HighScoreDialog(this);
+    StyleDialog(dialog, kTablesX, kTablesY, kTablesWidth);
+    AddDialog(DIALOG_HIGH_SCORES, dialog);
+}
+
+void WinMintoryApp::ShowCredits() {
+    auto* dialog = new CreditsDialog(this);
+    StyleDialog(dialog, kTablesX, kTablesY, kTablesWidth);
+    AddDialog(DIALOG_CREDITS, dialog);
+}
+
+void WinMintoryApp::ShowRecordScore(const std::string& message) {
+    auto* dialog = new RecordScoreDialog(this, message);
+    dialog->Resize(kRecordX, kRecordY, kRecordWidth, dialog->GetPreferredHeight(kRecordWidth));
+    AddDialog(DIALOG_RECORD_SCORE, dialog);
+}
+
+void WinMintoryApp::ApplyOptions(bool fullscreen, bool customCursors) {
+    if (fullscreen == mWindowed)
+        SwitchScreenMode(!fullscreen);
+    SetCustomCursorsEnabled(customCursors);
+}
+
+void WinMintoryApp::AskCheckForUpdates() {
+    Dialog* dialog = DoDialog(DIALOG_UPDATES, true, "Updates",
+                              "Do you want to check for updates to Mintory? New versions may offer new features and "
+                              "bug fixes.  This requires an active Internet connection.",
+                              "", 1);
+    if (dialog != nullptr)
+        dialog->Resize(kUpdatesX, kUpdatesY, kUpdatesWidth, dialog->GetPreferredHeight(kUpdatesWidth));
+}
+
+} // namespace Lumo

@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: MIT
+// The options, score-table and credits dialogs and the high-score flow, driven by window events from
+// program start: sliders change what the mixer plays, the full-screen box switches the window, a
+// finished game's score is recorded under a typed name and is still there after a restart, and the
+// day's best goes on a new day. Screenshots go to the build folder (dialogs_*.png).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "GameHarness.h"
+#include "game/CreditsDialog.h"
+#include "game/HighScoreDialog.h"
+#include "game/HighScoreWidget.h"
+#include "game/OptionsDialog.h"
+#include "game/RecordScoreDialog.h"
+#include "platform/headless/HeadlessAudioDevice.h"
+#include "sound/DSoundManager.h"
+#include "sound/MusicInterface.h"
+#include "widgets/Checkbox.h"
+#include "widgets/DialogButton.h"
+#include "widgets/EditWidget.h"
+#include "widgets/Slider.h"
+
+namespace Lumo::test {
+namespace {
+
+constexpr int64_t kJan1st2003Noon = 1041379200 + 12 * 3600;
+constexpr int64_t kDay = 86400;
+
+std::string ShotPath(const std::string& name) { return std::string(LUMO_GAME_DIR) + "/../dialogs_" + name + ".png"; }
+
+/// Presses the left button at (x0, y), moves to (x1, y) with it held, releases.
+void Drag(GameRun& run, int x0, int x1, int y) {
+    run.mPlatform->PushEvent({WindowEventKind::MouseMove, 0, x0, y});
+    run.mPlatform->PushEvent({WindowEventKind::LeftDown, 1, x0, y});
+    run.Pass();
+    for (int step = 1; step <= 4; ++step)
+        run.mPlatform->PushEvent({WindowEventKind::MouseMove, 1, x0 + (x1 - x0) * step / 4, y});
+    run.Pass();
+    run.mPlatform->PushEvent({WindowEventKind::LeftUp, 0, x1, y});
+    run.Pass();
+}
+
+/// Types text as a keyboard does: key down, the text it makes, key up; Shift around capitals.
+void Type(GameRun& run, const std::string& text) {
+    constexpr uint32_t kShift = 16;
+    for (char c : text) {
+        const bool upper = c >= 'A' && c <= 'Z';
+        const uint32_t key = upper ? uint32_t(c) : (c >= 'a' && c <= 'z') ? uint32_t(c - 32) : uint32_t(c);
+        if (upper)
+            run.mPlatform->PushEvent({WindowEventKind::KeyDown, kShift, 0, 0});
+        run.mPlatform->PushEvent({WindowEventKind::KeyDown, key, 0, 0});
+        run.mPlatform->PushEvent({WindowEventKind::Char, uint32_t(uint8_t(c)), 0, 0});
+        run.mPlatform->PushEvent({WindowEventKind::KeyUp, key, 0, 0});
+        if (upper)
+            run.mPlatform->PushEvent({WindowEventKind::KeyUp, kShift, 0, 0});
+        run.Pass();
+    }
+}
+
+void PressEnter(GameRun& run) {
+    run.mPlatform->PushEvent({WindowEventKind::KeyDown, 13, 0, 0});
+    run.mPlatform->PushEvent({WindowEventKind::Char, 13, 0, 0});
+    run.mPlatform->PushEvent({WindowEventKind::KeyUp, 13, 0, 0});
+    run.Pass();
+}
+
+/// The loudest sample of the next tenth of a second of the mix.
+int Loudness(WinMintoryApp& app) {
+    auto* device = dynamic_cast<HeadlessAudioDevice*>(app.mAudioDevice.get());
+    if (device == nullptr)
+        return -1;
+    int loudest = 0;
+    for (int16_t sample : device->MixFrames(4410))
+        loudest = std::max(loudest, std::abs(int(sample)));
+    return loudest;
+}
+
+void OpenOptions(GameRun& run) { run.Click(31 + 54, 189 + 14); }
+
+TEST(DialogsEndToEnd, OptionsSlidersFullScreenScoresAndCredits) {
+    GameFolder folder;
+    GameRun run;
+    ASSERT_TRUE(run.Start());
+    WinMintoryApp& app = *run.mApp;
+    run.Run(500);
+
+    OpenOptions(run);
+    auto* options = dynamic_cast<OptionsDialog*>(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS));
+    ASSERT_NE(options, nullptr);
+    // Placed at (186, 26), 388 wide, 342 high: "DONE" along the bottom inset, rows of buttons above it.
+    EXPECT_EQ(options->GetRect(), Rect(186, 26, 388, 342));
+    EXPECT_EQ(options->mYesButton->GetRect(), Rect(222, 305, 316, 27));
+    EXPECT_EQ(options->mLinkButton->GetRect(), Rect(222, 271, 316, 36));
+    EXPECT_EQ(options->mUpdatesButton->GetRect(), Rect(222, 237, 156, 36));
+    EXPECT_EQ(options->mCreditsButton->GetRect(), Rect(381, 237, 156, 36));
+    EXPECT_EQ(options->mHelpButton->GetRect(), Rect(222, 203, 103, 36));
+    EXPECT_EQ(options->mScoresButton->GetRect(), Rect(434, 203, 103, 36));
+    EXPECT_EQ(options->mMusicSlider->GetRect(), Rect(338, 94, 196, 36));
+    EXPECT_EQ(options->mSfxSlider->GetRect(), Rect(338, 126, 196, 36));
+    EXPECT_EQ(options->mFullscreenCheckbox->GetRect(), Rect(234, 164, 20, 20));
+    EXPECT_EQ(options->mCustomCursorsCheckbox->GetRect(), Rect(362, 164, 20, 20));
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_GT(app.mBoard->mPauseCount, 0); // the game waits behind the dialog
+    run.Run(1500);
+    EXPECT_TRUE(run.Screenshot(ShotPath("options")));
+
+    // Effects first (so that only music is heard afterwards): the thumb (22 wide) starts at
+    // (196 - 22) * 0.85 = 147; grabbed 11 pixels in and dragged past the left end, silence.
+    auto* sounds = dynamic_cast<DSoundManager*>(app.mSoundManager);
+    ASSERT_NE(sounds, nullptr);
+    Drag(run, 338 + 147 + 11, 300, 126 + 18);
+    EXPECT_EQ(app.GetSfxVolume(), 0.0);
+    EXPECT_EQ(sounds->GetEffectsVolume(), 0.0);
+
+    // Music: past the left end the mixer is silent; dragged to 87 pixels it plays at 87 / 174 = 0.5.
+    Loudness(app); // what was mixed before
+    EXPECT_GT(Loudness(app), 0);
+    Drag(run, 338 + 147 + 11, 300, 94 + 18);
+    EXPECT_EQ(app.GetMusicVolume(), 0.0);
+    Loudness(app);
+    EXPECT_EQ(Loudness(app), 0);
+    Drag(run, 338 + 11, 338 + 87 + 11, 94 + 18);
+    EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.5);
+    EXPECT_GT(Loudness(app), 0);
+
+    // Effects back up to 58 pixels: 58 / 174.
+    Drag(run, 338 + 11, 338 + 11 + 58, 126 + 18);
+    EXPECT_DOUBLE_EQ(app.GetSfxVolume(), 58.0 / 174.0);
+    EXPECT_DOUBLE_EQ(sounds->GetEffectsVolume(), 58.0 / 174.0);
+
+    // Full screen at once, and back.
+    run.ClickWidget(options->mFullscreenCheckbox);
+    EXPECT_FALSE(app.mWindowed);
+    EXPECT_TRUE(run.mPlatform->IsFullscreen());
+    run.Run(200);
+    run.ClickWidget(options->mFullscreenCheckbox);
+    EXPECT_TRUE(app.mWindowed);
+    EXPECT_FALSE(run.mPlatform->IsFullscreen());
+
+    // The score tables and the credits open over the options and close with their "DONE".
+    run.ClickWidget(options->mScoresButton);
+    auto* scores = dynamic_cast<HighScoreDialog*>(app.GetDialog(WinMintoryApp::DIALOG_HIGH_SCORES));
+    ASSERT_NE(scores, nullptr);
+    EXPECT_EQ(scores->GetRect(), Rect(196, 16, 388, 396));
+    EXPECT_EQ(scores->mHighScoreWidget->mTable.mEntries[2][0].mScore, 1000);
+    run.Run(500);
+    EXPECT_TRUE(run.Screenshot(ShotPath("scores")));
+    run.ClickWidget(scores->mYesButton);
+    EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_HIGH_SCORES), nullptr);
+    ASSERT_EQ(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS), options);
+
+    run.ClickWidget(options->mCreditsButton);
+    auto* credits = dynamic_cast<CreditsDialog*>(app.GetDialog(WinMintoryApp::DIALOG_CREDITS));
+    ASSERT_NE(credits, nullptr);
+    run.Run(1000);
+    EXPECT_GT(credits->mCloudAngle, 0.3); // 100 updates of 0.004
+    EXPECT_TRUE(run.Screenshot(ShotPath("credits")));
+    run.ClickWidget(credits->mYesButton);
+    EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_CREDITS), nullptr);
+
+    // "DONE" closes the options; the volumes stay and the game goes on.
+    run.ClickWidget(options->mYesButton);
+    run.Pass();
+    EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS), nullptr);
+    EXPECT_EQ(app.mBoard->mPauseCount, 0);
+    EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.5);
+    EXPECT_TRUE(app.mWindowed);
+}
+
+/// Plays an Action game until the score passes minScore, then lets the coins rise to the top.
+void FinishGameWithScore(GameRun& run, int minScore) {
+    WinMintoryApp& app = *run.mApp;
+    const auto levelButtonShown = [&] {
+        Board* board = app.mBoard;
+        return board->mClickHereButton != nullptr && board->mClickHereButton->mWidth > 0 &&
+               app.mWidgetManager->HasWidget(board->mClickHereButton);
+    };
+    ASSERT_TRUE(run.PlayUntil(
+        [&] {
+            if (app.mBoard->mState == Board::STATE_LEVEL_SUMMARY && levelButtonShown())
+                run.ClickWidget(app.mBoard->mClickHereButton);
+            return app.mBoard->mScore > minScore && app.mBoard->mState == Board::STATE_PLAYING;
+        },
+        900000))
+        << app.mBoard->mScore << " state " << app.mBoard->mState;
+    for (int i = 0; i < 6000 && app.mBoard->mState != Board::STATE_GAME_OVER_SUMMARY; ++i)
+        run.Run(100);
+    ASSERT_EQ(app.mBoard->mState, Board::STATE_GAME_OVER_SUMMARY);
+}
+
+HighScoreTable TablesShownByOptions(GameRun& run) {
+    WinMintoryApp& app = *run.mApp;
+    OpenOptions(run);
+    auto* options = dynamic_cast<OptionsDialog*>(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS));
+    EXPECT_NE(options, nullptr);
+    if (options == nullptr)
+        return {};
+    run.ClickWidget(options->mScoresButton);
+    auto* scores = dynamic_cast<HighScoreDialog*>(app.GetDialog(WinMintoryApp::DIALOG_HIGH_SCORES));
+    EXPECT_NE(scores, nullptr);
+    if (scores == nullptr)
+        return {};
+    HighScoreTable shown = scores->mHighScoreWidget->mTable;
+    run.ClickWidget(scores->mYesButton);
+    run.ClickWidget(options->mYesButton);
+    return shown;
+}
+
+TEST(DialogsEndToEnd, HighScoreTypedNameSurvivesARestartAndTheDaysBestANewDay) {
+    GameFolder folder;
+    int score = 0;
+    {
+        GameRun run;
+        run.mPlatform->SetWallClock(kJan1st2003Noon);
+        ASSERT_TRUE(run.Start());
+        WinMintoryApp& app = *run.mApp;
+        FinishGameWithScore(run, 1000);
+        if (HasFatalFailure())
+            return;
+        score = app.mBoard->mScore;
+        ASSERT_NE(app.mBoard->mHighScoreWidget, nullptr);
+        EXPECT_EQ(app.mBoard->mHighScoreWidget->GetPlace(0, score), 1);
+
+        // 280 updates into the game-over state the name dialog asks, with the edit box focused.
+        run.Run(3000);
+        auto* record = dynamic_cast<RecordScoreDialog*>(app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->mDialogLines, "You got the highest score of the day and 1st place of all time!");
+        EXPECT_EQ(app.mWidgetManager->mFocusWidget, record->mEditWidget);
+        Type(run, "Tess Tester");
+        EXPECT_EQ(record->mEditWidget->mString, "Tess Tester");
+        run.Run(200);
+        EXPECT_TRUE(run.Screenshot(ShotPath("record_name")));
+        PressEnter(run);
+        EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE), nullptr);
+        EXPECT_EQ(app.mLastScoreName, "Tess Tester");
+
+        const HighScoreTable& table = app.mBoard->mHighScoreWidget->mTable;
+        EXPECT_EQ(table.mEntries[0][0].mName, "Tess Tester");
+        EXPECT_EQ(table.mEntries[0][0].mScore, score);
+        EXPECT_EQ(table.mEntries[0][1].mScore, 1000);
+        EXPECT_EQ(table.mToday[0].mName, "Tess Tester");
+        run.Run(4000);
+        EXPECT_TRUE(run.Screenshot(ShotPath("game_over_table")));
+
+        const HighScoreTable shown = TablesShownByOptions(run);
+        EXPECT_EQ(shown.mEntries[0][0].mName, "Tess Tester");
+    }
+    {
+        // The same day, a new start: the table and the day's best are still there, and the name
+        // dialog would offer the last name.
+        GameRun run;
+        run.mPlatform->SetWallClock(kJan1st2003Noon + 3600);
+        ASSERT_TRUE(run.Start());
+        const HighScoreTable shown = TablesShownByOptions(run);
+        EXPECT_EQ(shown.mEntries[0][0].mName, "Tess Tester");
+        EXPECT_EQ(shown.mEntries[0][0].mScore, score);
+        EXPECT_EQ(shown.mToday[0].mName, "Tess Tester");
+        EXPECT_EQ(run.mApp->mLastScoreName, "Tess Tester");
+    }
+    {
+        // The next day the day's best is gone; the all-time table stays.
+        GameRun run;
+        run.mPlatform->SetWallClock(kJan1st2003Noon + kDay);
+        ASSERT_TRUE(run.Start());
+        const HighScoreTable shown = TablesShownByOptions(run);
+        EXPECT_EQ(shown.mToday[0].mName, "");
+        EXPECT_EQ(shown.mToday[0].mScore, 0);
+        EXPECT_EQ(shown.mEntries[0][0].mName, "Tess Tester");
+    }
+}
+
+} // namespace
+} // namespace Lumo::test
