@@ -10,6 +10,7 @@
 
 #include "GameHarness.h"
 #include "game/CreditsDialog.h"
+#include "game/HelpWidget.h"
 #include "game/HighScoreDialog.h"
 #include "game/HighScoreWidget.h"
 #include "game/OptionsDialog.h"
@@ -84,6 +85,7 @@ TEST(DialogsEndToEnd, OptionsSlidersFullScreenScoresAndCredits) {
     GameRun run;
     ASSERT_TRUE(run.Start());
     WinMintoryApp& app = *run.mApp;
+    ASSERT_TRUE(run.ToBoard(Board::ACTION, 1));
     run.Run(500);
 
     OpenOptions(run);
@@ -167,6 +169,21 @@ TEST(DialogsEndToEnd, OptionsSlidersFullScreenScoresAndCredits) {
     EXPECT_EQ(app.mBoard->mPauseCount, 0);
     EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.5);
     EXPECT_TRUE(app.mWindowed);
+
+    // Help closes the options and shows the help page over the paused game; its link goes back.
+    OpenOptions(run);
+    options = dynamic_cast<OptionsDialog*>(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS));
+    ASSERT_NE(options, nullptr);
+    run.ClickWidget(options->mHelpButton);
+    run.Pass();
+    EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS), nullptr);
+    ASSERT_NE(app.mHelpWidget, nullptr);
+    EXPECT_GT(app.mBoard->mPauseCount, 0);
+    run.Run(500);
+    ASSERT_TRUE(run.ClickHelpStart());
+    run.Pass();
+    EXPECT_EQ(app.mHelpWidget, nullptr);
+    EXPECT_EQ(app.mBoard->mPauseCount, 0);
 }
 
 /// Plays an Action game until the score passes minScore, then lets the coins rise to the top.
@@ -185,13 +202,20 @@ void FinishGameWithScore(GameRun& run, int minScore) {
         },
         900000))
         << app.mBoard->mScore << " state " << app.mBoard->mState;
-    for (int i = 0; i < 6000 && app.mBoard->mState != Board::STATE_GAME_OVER_SUMMARY; ++i)
+    // Bags still on their way may end the level first: its button leads on to the next one.
+    for (int i = 0; i < 6000 && app.mBoard->mState != Board::STATE_GAME_OVER_SUMMARY; ++i) {
+        if (app.mBoard->mState == Board::STATE_LEVEL_SUMMARY && levelButtonShown())
+            run.ClickWidget(app.mBoard->mClickHereButton);
         run.Run(100);
+    }
     ASSERT_EQ(app.mBoard->mState, Board::STATE_GAME_OVER_SUMMARY);
 }
 
 HighScoreTable TablesShownByOptions(GameRun& run) {
     WinMintoryApp& app = *run.mApp;
+    if (app.mTitleScreen != nullptr) {
+        EXPECT_TRUE(run.ClickPlayLink());
+    }
     OpenOptions(run);
     auto* options = dynamic_cast<OptionsDialog*>(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS));
     EXPECT_NE(options, nullptr);
@@ -216,6 +240,7 @@ TEST(DialogsEndToEnd, HighScoreTypedNameSurvivesARestartAndTheDaysBestANewDay) {
         run.mPlatform->SetWallClock(kJan1st2003Noon);
         ASSERT_TRUE(run.Start());
         WinMintoryApp& app = *run.mApp;
+        ASSERT_TRUE(run.ToBoard(Board::ACTION, 1));
         FinishGameWithScore(run, 1000);
         if (HasFatalFailure())
             return;
