@@ -2,6 +2,7 @@
 #include "game/CreditsDialog.h"
 
 #include "fonts/ImageFont.h"
+#include "game/GameIds.h"
 #include "game/WinMintoryApp.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -10,7 +11,6 @@ namespace Lumo {
 
 namespace {
 
-enum { IMG_OLDDIALOG = 29, IMG_DIALOGBUTTON = 33, IMG_CLOUDS = 68 };
 constexpr int kPanelLeft = 39;
 constexpr int kPanelTop = 34;
 constexpr int kPanelRightMargin = 39;
@@ -44,8 +44,8 @@ double Scroll(double offset, double step) {
 } // namespace
 
 CreditsDialog::CreditsDialog(WinMintoryApp* app)
-    : Dialog(app->GetGameImage(IMG_OLDDIALOG), app->GetGameImage(IMG_DIALOGBUTTON), WinMintoryApp::DIALOG_CREDITS, true,
-             "", "", "DONE", 3),
+    : Dialog(app->GetGameImage(IMAGE_OLDDIALOG), app->GetGameImage(IMAGE_DIALOGBUTTON), WinMintoryApp::DIALOG_CREDITS,
+             true, "", "", "DONE", 3),
       mApp(app) {
     SetButtonFont(app->mTitleFont);
     SetHeaderFont(app->mMainFont);
@@ -71,7 +71,7 @@ void CreditsDialog::Draw(Graphics* g) {
     const Rect area(kPanelLeft, kPanelTop, mWidth - kPanelLeft - kPanelRightMargin,
                     mHeight - kPanelTop - kPanelBottomMargin);
     panel.ClipRect(area);
-    if (Image* clouds = mApp->GetGameImage(IMG_CLOUDS)) {
+    if (Image* clouds = mApp->GetGameImage(IMAGE_CLOUDS)) {
         const int size = int(kCloudSize);
         panel.SetDrawMode(DrawMode::Additive);
         panel.DrawImage(clouds, int(mCloudScroll1), 0);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "fonts/ImageFont.h"
+#include "game/GameIds.h"
 #include "game/HighScoreWidget.h"
 #include "game/WinMintoryApp.h"
 #include "graphics/Graphics.h"
@@ -11,7 +12,6 @@
 namespace Lumo {
 
 namespace {
-enum { IMG_DIALOG = 30, IMG_DIALOGBUTTON = 33 };
 constexpr int kBlockHeight = 94;
 constexpr int kTitleY = 48;
 constexpr int kFirstEntryY = 67;
@@ -24,7 +24,7 @@ constexpr const char* kTitles[HighScoreTable::kNumModes] = {"Action High Scores"
 } // namespace
 
 HighScoreDialog::HighScoreDialog(WinMintoryApp* app)
-    : MoneyDialog(app, app->GetGameImage(IMG_DIALOG), app->GetGameImage(IMG_DIALOGBUTTON),
+    : MoneyDialog(app, app->GetGameImage(IMAGE_DIALOG), app->GetGameImage(IMAGE_DIALOGBUTTON),
                   WinMintoryApp::DIALOG_HIGH_SCORES, true, "", "", "DONE", 3),
       mHighScoreWidget(new HighScoreWidget(app)) {
     SetButtonFont(app->mTitleFont);

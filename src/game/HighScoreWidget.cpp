@@ -7,6 +7,7 @@
 
 #include "fonts/ImageFont.h"
 #include "game/Board.h"
+#include "game/GameIds.h"
 #include "game/WinMintoryApp.h"
 #include "graphics/Graphics.h"
 #include "platform/Files.h"
@@ -17,9 +18,6 @@ namespace Lumo {
 
 namespace {
 
-enum { IMG_OLDDIALOG = 29, IMG_DIALOGBUTTON = 33 };
-enum { SOUND_BUTTONCLICK = 10, SOUND_ANEWHIGHSCORE = 46 };
-constexpr int kPhraseNewHighScore = 3;
 constexpr Color kButtonText(224, 183, 40);
 constexpr Color kDisabledText(92, 86, 68);
 constexpr Color kWhite(255, 255, 255);
@@ -42,7 +40,7 @@ void DrawRightAligned(Graphics* g, const std::string& text, int right, int y) {
 } // namespace
 
 HighScoreWidget::HighScoreWidget(WinMintoryApp* app) : mApp(app) {
-    Image* box = app->GetGameImage(IMG_DIALOGBUTTON);
+    Image* box = app->GetGameImage(IMAGE_DIALOGBUTTON);
     mSubmitButton = new DialogButton(box, BUTTON_SUBMIT, this);
     mSubmitButton->mLabel = "Click Here to Submit to Internet High Score List";
     mNewGameButton = new DialogButton(box, BUTTON_NEW_GAME, this);
@@ -159,7 +157,7 @@ void HighScoreWidget::CheckHighScore() {
     if (!daysBest && place == 0)
         return;
     mApp->PlaySample(SOUND_ANEWHIGHSCORE);
-    mApp->Say(kPhraseNewHighScore);
+    mApp->Say(PHRASE_NEW_HIGH_SCORE);
     mApp->ShowRecordScore(RecordMessage(daysBest, place));
 }
 
@@ -185,7 +183,7 @@ void HighScoreWidget::Update() {
 
 void HighScoreWidget::Draw(Graphics* g) {
     g->Translate(0, mY - kDrawTop);
-    g->DrawTiledBox(Rect(0, 0, mWidth, mHeight), mApp->GetGameImage(IMG_OLDDIALOG));
+    g->DrawTiledBox(Rect(0, 0, mWidth, mHeight), mApp->GetGameImage(IMAGE_OLDDIALOG));
     const int mode = std::clamp(mApp->mGameType, 0, HighScoreTable::kNumModes - 1);
     char number[32];
 

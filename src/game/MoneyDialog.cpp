@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/MoneyDialog.h"
 
+#include "game/GameIds.h"
 #include "game/WinMintoryApp.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -8,7 +9,6 @@
 namespace Lumo {
 
 namespace {
-enum { IMG_DIALOGLIGHT = 31, IMG_DIALOGGLOW = 32 };
 constexpr Color kPanel(0, 0, 0);
 constexpr int kPanelInset = 8;
 constexpr int kLightHalf = 6; ///< the light image is centred on its point
@@ -47,8 +47,8 @@ bool MoneyDialog::LightGlows(int y, int height) {
 void MoneyDialog::Draw(Graphics* g) {
     g->SetColor(kPanel);
     g->FillRect(kPanelInset, kPanelInset, mWidth - 2 * kPanelInset, mHeight - 2 * kPanelInset);
-    Image* light = mApp != nullptr ? mApp->GetGameImage(IMG_DIALOGLIGHT) : nullptr;
-    Image* glow = mApp != nullptr ? mApp->GetGameImage(IMG_DIALOGGLOW) : nullptr;
+    Image* light = mApp != nullptr ? mApp->GetGameImage(IMAGE_DIALOGLIGHT) : nullptr;
+    Image* glow = mApp != nullptr ? mApp->GetGameImage(IMAGE_DIALOGGLOW) : nullptr;
     if (light != nullptr)
         for (int i = 0; i < kNumLights; ++i) {
             const Point centre = GetLightCentre(i, mWidth, mHeight);

@@ -2,6 +2,7 @@
 #include "game/OptionsDialog.h"
 
 #include "fonts/ImageFont.h"
+#include "game/GameIds.h"
 #include "game/WinMintoryApp.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
@@ -13,8 +14,6 @@
 namespace Lumo {
 
 namespace {
-enum { IMG_DIALOG = 30, IMG_DIALOGBUTTON = 33, IMG_SLIDERTRACK = 35, IMG_SLIDERTHUMB = 36 };
-enum { SOUND_BUTTONCLICK = 10 };
 constexpr int kShorterWithoutLink = 34;
 constexpr int kButtonGap = 3;
 constexpr int kSliderLeft = 152;
@@ -33,7 +32,7 @@ constexpr int kSfxLabelY = 120;
 } // namespace
 
 OptionsDialog::OptionsDialog(WinMintoryApp* app)
-    : MoneyDialog(app, app->GetGameImage(IMG_DIALOG), app->GetGameImage(IMG_DIALOGBUTTON),
+    : MoneyDialog(app, app->GetGameImage(IMAGE_DIALOG), app->GetGameImage(IMAGE_DIALOGBUTTON),
                   WinMintoryApp::DIALOG_OPTIONS, true, "Options", "", "DONE", 3) {
     SetButtonFont(app->mTitleFont);
     SetHeaderFont(app->mMainFont);
@@ -48,9 +47,10 @@ OptionsDialog::OptionsDialog(WinMintoryApp* app)
         mLinkButton = MakeButton(BUTTON_LINK, std::string("Visit ") + WinMintoryApp::kWebSiteName + " For More Games");
 
     mMusicSlider =
-        new Slider(app->GetGameImage(IMG_SLIDERTRACK), app->GetGameImage(IMG_SLIDERTHUMB), SLIDER_MUSIC, this);
+        new Slider(app->GetGameImage(IMAGE_SLIDERTRACK), app->GetGameImage(IMAGE_SLIDERTHUMB), SLIDER_MUSIC, this);
     mMusicSlider->SetValue(app->GetMusicVolume());
-    mSfxSlider = new Slider(app->GetGameImage(IMG_SLIDERTRACK), app->GetGameImage(IMG_SLIDERTHUMB), SLIDER_SFX, this);
+    mSfxSlider =
+        new Slider(app->GetGameImage(IMAGE_SLIDERTRACK), app->GetGameImage(IMAGE_SLIDERTHUMB), SLIDER_SFX, this);
     mSfxSlider->SetValue(app->GetSfxVolume());
 
     // The boxes show the current state; setting them through SetChecked would apply it again.

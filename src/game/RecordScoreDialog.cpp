@@ -2,6 +2,7 @@
 #include "game/RecordScoreDialog.h"
 
 #include "fonts/ImageFont.h"
+#include "game/GameIds.h"
 #include "game/WinMintoryApp.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -11,7 +12,6 @@
 namespace Lumo {
 
 namespace {
-enum { IMG_DIALOG = 30, IMG_DIALOGBUTTON = 33, IMG_EDITBOX = 44 };
 constexpr int kEditId = 0;
 constexpr int kEditLeft = 48;
 constexpr int kEditFromBottom = 110;
@@ -22,7 +22,7 @@ constexpr int kFrameMargin = 4; ///< the edit box frame's border width
 } // namespace
 
 RecordScoreDialog::RecordScoreDialog(WinMintoryApp* app, const std::string& message)
-    : MoneyDialog(app, app->GetGameImage(IMG_DIALOG), app->GetGameImage(IMG_DIALOGBUTTON),
+    : MoneyDialog(app, app->GetGameImage(IMAGE_DIALOG), app->GetGameImage(IMAGE_DIALOGBUTTON),
                   WinMintoryApp::DIALOG_RECORD_SCORE, true, "High Score", message, "", 2) {
     SetButtonFont(app->mTitleFont);
     SetHeaderFont(app->mMainFont);
@@ -66,7 +66,7 @@ void RecordScoreDialog::Draw(Graphics* g) {
     const int editY = mEditWidget->mY - mY;
     g->DrawTiledBox(Rect(editX - kFrameMargin, editY - kFrameMargin, mEditWidget->mWidth + 2 * kFrameMargin,
                          mEditWidget->mHeight + 2 * kFrameMargin),
-                    mApp->GetGameImage(IMG_EDITBOX));
+                    mApp->GetGameImage(IMAGE_EDITBOX));
     Font* font = mApp->mTitleFont;
     if (font == nullptr)
         return;
