@@ -11,6 +11,7 @@
 #include "game/WinMintoryApp.h"
 #include "graphics/Graphics.h"
 #include "platform/Files.h"
+#include "platform/UserFolders.h"
 #include "widgets/DialogButton.h"
 #include "widgets/WidgetManager.h"
 
@@ -71,14 +72,14 @@ int32_t HighScoreWidget::Today() const {
 
 void HighScoreWidget::Load() {
     // A file larger than any table is damage; a directory or an unreadable file reads as missing.
-    const auto bytes = ReadWholeFile(HighScoreTable::kFileName, HighScoreTable::kMaxFileBytes);
+    const auto bytes = ReadWholeFile(UserFolders::DataPath(HighScoreTable::kFileName), HighScoreTable::kMaxFileBytes);
     if (bytes)
         mTable.Read(bytes->data(), bytes->size(), Today());
 }
 
 bool HighScoreWidget::Save() {
     const std::vector<uint8_t> bytes = mTable.Write(Today());
-    if (WriteFileAtomically(HighScoreTable::kFileName, bytes.data(), bytes.size()))
+    if (WriteFileAtomically(UserFolders::DataPath(HighScoreTable::kFileName), bytes.data(), bytes.size()))
         return true;
     if (!mApp->mHighScoreFailureShown) {
         mApp->mHighScoreFailureShown = true;

@@ -12,6 +12,7 @@
 #include "game/HighScoreTable.h"
 #include "game/HighScoreWidget.h"
 #include "platform/Files.h"
+#include "platform/UserFolders.h"
 #include "widgets/DialogButton.h"
 
 namespace Lumo::test {
@@ -225,7 +226,8 @@ TEST(HighScoreWidget, FileOnDiskRoundTripAndFailures) {
         EXPECT_EQ(widget.mTable.mEntries[0][0].mScore, 1000);
         widget.mTable.Record(0, "Disk", 4321);
     }
-    const auto first = ReadWholeFile(HighScoreTable::kFileName);
+    const std::string path = UserFolders::DataPath(HighScoreTable::kFileName);
+    const auto first = ReadWholeFile(path);
     ASSERT_TRUE(first.has_value());
     {
         HighScoreWidget widget(&app);
@@ -234,12 +236,12 @@ TEST(HighScoreWidget, FileOnDiskRoundTripAndFailures) {
         EXPECT_TRUE(widget.mSubmitButton->mDisabled); // no score page is configured
         EXPECT_EQ(widget.mSubmitButton->GetColor(0).mRed, 92);
     }
-    EXPECT_EQ(ReadWholeFile(HighScoreTable::kFileName), first); // read back and written identically
-    EXPECT_FALSE(std::filesystem::exists(std::string(HighScoreTable::kFileName) + ".tmp"));
+    EXPECT_EQ(ReadWholeFile(path), first); // read back and written identically
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
     // A huge file is damage: the defaults.
     {
-        std::ofstream huge(HighScoreTable::kFileName, std::ios::binary | std::ios::trunc);
+        std::ofstream huge(path, std::ios::binary | std::ios::trunc);
         huge << std::string(1 << 20, 'x');
     }
     {
@@ -247,14 +249,14 @@ TEST(HighScoreWidget, FileOnDiskRoundTripAndFailures) {
         EXPECT_EQ(widget.mTable.mEntries[0][0].mScore, 1000);
     }
     // A folder in the file's place: defaults, the folder stays, and one message for two failed writes.
-    std::filesystem::remove(HighScoreTable::kFileName);
-    std::filesystem::create_directory(HighScoreTable::kFileName);
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
     {
         HighScoreWidget widget(&app);
         EXPECT_EQ(widget.mTable.mEntries[1][0].mScore, 1000);
     }
     { HighScoreWidget widget(&app); }
-    EXPECT_TRUE(std::filesystem::is_directory(HighScoreTable::kFileName));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
     ASSERT_EQ(platform->GetMessageBoxes().size(), 1u);
     EXPECT_EQ(platform->GetMessageBoxes()[0].mText.rfind("Failed to create high score file!\n", 0), 0u);
 }
