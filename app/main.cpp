@@ -13,6 +13,7 @@
 #include "framework/CrashReporter.h"
 #include "game/WinMintoryApp.h"
 #include "platform/Files.h"
+#include "platform/UserFolders.h"
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], Lumo::CrashHandler::kReporterFlag) == 0) {
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
     }
     if (auto exitCode = Mintory::AnswerInfoOptions(std::vector<std::string>(argv + 1, argv + argc)))
         return *exitCode;
-    Lumo::CrashHandler crashHandler(Lumo::ProgramFolder() + "/" + Lumo::CrashHandler::kReportFileName);
+    // The report goes where the player's other files are: the program's folder may not be writable.
+    Lumo::CrashHandler crashHandler(Lumo::UserFolders::DataPath(Lumo::CrashHandler::kReportFileName));
     auto app = std::make_unique<Lumo::WinMintoryApp>();
     app->Init();
     app->Start();

@@ -66,7 +66,8 @@ bool WinMintoryApp::GetCrashRescue(std::string& fileName, std::vector<uint8_t>& 
     if (mBoard == nullptr || !mBoard->IsGameInProgress()) {
         return false;
     }
-    fileName = Board::kSaveFileName;
+    // Where the next start looks for a saved game, so a crash leaves a game it can continue.
+    fileName = Board::SaveFilePath();
     bytes = mBoard->SaveToBytes();
     return true;
 }

@@ -258,7 +258,7 @@ TEST_F(GameFlow, ACrashRescuesOnlyAGameInProgressAsTheSavedGame) {
     EXPECT_FALSE(app.GetCrashRescue(fileName, bytes));
     mRun->PlayUntil([&] { return app.mBoard->IsGameInProgress(); }, 20000);
     ASSERT_TRUE(app.GetCrashRescue(fileName, bytes));
-    EXPECT_EQ(fileName, "savegame.dat");
+    EXPECT_EQ(fileName, Board::SaveFilePath()); // in the data folder, where Continue looks
     // What the crash handler would write is a saved game the next start can continue.
     Board restored(&app);
     EXPECT_TRUE(restored.LoadFromBytes(bytes));
