@@ -410,6 +410,7 @@ private:
     void CreateClickHereButton();
     /// The score tables that slide in below the game-over panel.
     void CreateHighScoreWidget();
+    void RemoveHighScoreWidget();
     void RemoveClickHereButton();
     void RemoveFloatingTexts();
     void AddSparkle(int period, double x, double y, double vx, double vy, double gravity);

@@ -26,6 +26,7 @@ Board::Board(WinMintoryApp* app) : mApp(app), mRandom(static_cast<uint32_t>(Rand
 Board::~Board() {
     RemoveFloatingTexts();
     RemoveClickHereButton();
+    RemoveHighScoreWidget();
     if (mExplodeSound != nullptr) {
         mExplodeSound->Release();
     }
@@ -176,13 +177,7 @@ void Board::RemovedFromManager(WidgetManager* manager) {
     // The button and the texts leave the manager through mWidgetManager, which the base call clears.
     RemoveClickHereButton();
     RemoveFloatingTexts();
-    if (mHighScoreWidget != nullptr) {
-        if (manager->HasWidget(mHighScoreWidget)) {
-            manager->RemoveWidget(mHighScoreWidget);
-        }
-        mApp->SafeDeleteWidget(mHighScoreWidget);
-        mHighScoreWidget = nullptr;
-    }
+    RemoveHighScoreWidget();
     Widget::RemovedFromManager(manager);
 }
 
@@ -256,6 +251,17 @@ void Board::RemoveClickHereButton() {
     }
     mApp->SafeDeleteWidget(mClickHereButton);
     mClickHereButton = nullptr;
+}
+
+void Board::RemoveHighScoreWidget() {
+    if (mHighScoreWidget == nullptr) {
+        return;
+    }
+    if (mWidgetManager != nullptr && mWidgetManager->HasWidget(mHighScoreWidget)) {
+        mWidgetManager->RemoveWidget(mHighScoreWidget);
+    }
+    mApp->SafeDeleteWidget(mHighScoreWidget);
+    mHighScoreWidget = nullptr;
 }
 
 void Board::RemoveFloatingTexts() {

@@ -50,6 +50,9 @@ unset LUMO_HEADLESS
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config
+# A desktop session always has a runtime folder; without one the display libraries add lines of their own.
+mkdir -m 700 "$home/runtime"
+export XDG_RUNTIME_DIR=$home/runtime
 
 # No display at all: one clear line, exit code 1, with the driver named and without.
 err=$home/stderr

@@ -19,6 +19,7 @@
 #include "game/StartButton.h"
 #include "game/TitleScreen.h"
 #include "game/WinMintoryApp.h"
+#include "platform/UserFolders.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogButton.h"
@@ -60,6 +61,9 @@ public:
         mRoot = mkdtemp(pattern) != nullptr ? pattern : "";
         std::filesystem::create_directories(mRoot + "/run");
         std::filesystem::create_directories(mRoot + "/config");
+        // The game names its folders at Init; a test that lays files there before the game starts needs the
+        // same name, whatever this test program is called.
+        UserFolders::SetName("mintory");
         mData = std::make_unique<ScopedEnv>("XDG_DATA_HOME", mRoot + "/data");
         mCache = std::make_unique<ScopedEnv>("XDG_CACHE_HOME", mRoot + "/cache");
         for (const char* folder : {"images", "data", "sounds", "music"})
