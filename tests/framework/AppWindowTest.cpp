@@ -149,13 +149,14 @@ TEST(AppWindowTest, AWindowCloseEndsTheLoopThroughShutdownOnce) {
 
 TEST(AppWindowTest, TheLoopRunsUntilAWidgetAsksForShutdown) {
     AppFixture f;
-    // Asks once the loading thread's completion was handled and 50 updates passed.
+    // Asks once the loading thread's completion was handled (a progress of 1.0 can come a little before the
+    // completion is seen) and 50 updates passed.
     struct Quitter : Widget {
         LumoApp* mApp = nullptr;
         int mAskedAt = 0;
         void Update() override {
             Widget::Update();
-            if (mAskedAt == 0 && mUpdateCnt >= 50 && mApp->GetLoadingThreadProgress() == 1.0) {
+            if (mAskedAt == 0 && mUpdateCnt >= 50 && mApp->mLoadingCompletedHandled) {
                 mAskedAt = mUpdateCnt;
                 mApp->mShutdownRequested = true;
             }
