@@ -204,6 +204,13 @@ void Board::ButtonPress(int id) {
 void Board::ButtonDepress(int id) {
     (void)id;
     if (mState == STATE_GAME_OVER_SUMMARY) {
+        // The button can be pressed before the table has compared the final score; a top score is
+        // offered its name first, and the next press plays again.
+        if (mHighScoreWidget != nullptr && !mHighScoreWidget->mScoreChecked) {
+            mHighScoreWidget->CheckHighScore();
+            if (mApp->GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE) != nullptr)
+                return;
+        }
         mApp->StartGame();
         return;
     }

@@ -147,8 +147,9 @@ std::string HighScoreWidget::RecordMessage(bool daysBest, int place) {
 }
 
 void HighScoreWidget::CheckHighScore() {
-    if (mApp->mBoard == nullptr)
+    if (mApp->mBoard == nullptr || mScoreChecked)
         return;
+    mScoreChecked = true;
     const int mode = mApp->mGameType;
     const int32_t score = mApp->mBoard->mScore;
     if (mode < 0 || mode >= HighScoreTable::kNumModes)

@@ -32,6 +32,7 @@ public:
     DialogButton* mNewGameButton = nullptr; ///< owned
     int mFrameCount = 0;
     int mAnimCount = 0;
+    bool mScoreChecked = false; ///< the final score was compared once; it is never offered twice
 
     explicit HighScoreWidget(WinMintoryApp* app);
     ~HighScoreWidget() override;

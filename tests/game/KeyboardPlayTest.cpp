@@ -13,10 +13,13 @@
 #include "base/KeyCodes.h"
 #include "game/GameSelector.h"
 #include "game/HelpWidget.h"
+#include "game/HighScoreWidget.h"
+#include "game/RecordScoreDialog.h"
 #include "game/TitleScreen.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogButton.h"
+#include "widgets/EditWidget.h"
 #include "widgets/HyperlinkWidget.h"
 
 namespace Lumo::test {
@@ -49,6 +52,17 @@ public:
         }
         mRun.Pass();
         ++mPresses;
+    }
+
+    /// Types lower-case letters as a keyboard does: key down, the character, key up.
+    void Type(const std::string& letters) {
+        for (char c : letters) {
+            const auto key = uint32_t(c - 'a' + 'A');
+            mRun.mPlatform->PushEvent({WindowEventKind::KeyDown, key, 0, 0});
+            mRun.mPlatform->PushEvent({WindowEventKind::Char, uint32_t(uint8_t(c)), 0, 0});
+            mRun.mPlatform->PushEvent({WindowEventKind::KeyUp, key, 0, 0});
+            mRun.Pass();
+        }
     }
 
     /// Walks the cursor to the smallest collectable group that lies still and collects it with Space
@@ -227,16 +241,28 @@ TEST_P(KeyboardGame, AWholeGamePlayedWithTheKeyboardOnly) {
     ASSERT_TRUE(player.PlayWholeGame(mode.mCollectEvery, 900000)) << "the game did not end";
     EXPECT_GE(player.mCollected, 3);
     EXPECT_TRUE(run.Screenshot(ShotPath(std::string("game_over_") + mode.mName)));
-    if (mode.mGameType == Board::ACTION) {
-        // Known fault, open: after an Action game over, Enter on the summary does not yet go on now that the
-        // score tables share that screen.
-        GTEST_SKIP() << "Enter on the Action game-over summary";
+    // The day's first game is its best. The button shows before the table compares the score (a second
+    // later); Enter on it then asks for the name first rather than playing again and losing the score.
+    if (app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE) == nullptr) {
+        EXPECT_LT(app.mBoard->mHighScoreWidget->mFrameCount, HighScoreWidget::kCheckUpdate);
+        player.Press(Key::RETURN);
+        EXPECT_EQ(app.mBoard->mState, Board::STATE_GAME_OVER_SUMMARY);
     }
-    // Enter on the summary goes on, away from the finished game.
+    auto* record = dynamic_cast<RecordScoreDialog*>(app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(app.mWidgetManager->mFocusWidget, record->mEditWidget);
+    player.Type("kim");
+    EXPECT_EQ(record->mEditWidget->mString, "kim");
+    player.Press(Key::RETURN);
+    EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE), nullptr);
+    EXPECT_EQ(app.mLastScoreName, "kim");
+    // Enter on the summary plays again: a new game of the same mode.
     player.Press(Key::RETURN);
     run.Run(3000);
-    EXPECT_TRUE(app.mBoard == nullptr || app.mBoard->mState != Board::STATE_GAME_OVER_SUMMARY ||
-                app.GetDialogCount() > 0);
+    ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_EQ(app.mBoard->mState, Board::STATE_PLAYING);
+    EXPECT_EQ(app.mBoard->GameType(), mode.mGameType);
+    EXPECT_EQ(app.mBoard->mScore, 0);
     QuitWithKeys(player);
 }
 
