@@ -177,6 +177,25 @@ TEST(ImageContent, FullScreenPiecesFitTheLayout) {
     EXPECT_GE(Entry("stack").height / 6, 64);
 }
 
+TEST(ImageContent, TheMeterBubbleStaysOnScreen) {
+    // The meter's bubble points at (610, 0); its text row (id 1) is drawn 100 pixels to the left of
+    // that, so the row's columns from 640 - 510 = 130 on lie beyond the screen and must be empty.
+    auto text = Load("instructotext");
+    ASSERT_NE(text, nullptr);
+    constexpr int kMeterRow = 1;
+    constexpr int kVisibleColumns = 640 - (610 - 100);
+    uint32_t beyond = 0;
+    uint32_t inside = 0;
+    for (int y = kMeterRow * 50; y < (kMeterRow + 1) * 50; ++y) {
+        for (int x = 0; x < text->GetWidth(); ++x) {
+            uint32_t& most = x < kVisibleColumns ? inside : beyond;
+            most = std::max(most, Alpha(*text, x, y));
+        }
+    }
+    EXPECT_EQ(beyond, 0u);
+    EXPECT_EQ(inside, 255u);
+}
+
 TEST(ImageContent, EveryLoaderPathIsUsed) {
     std::map<Format, int> counts;
     for (const ImageSpec& item : kImages) {

@@ -281,7 +281,7 @@ Canvas InstructoText() {
     cairo_t* cr = canvas.Cr();
     const char* lines[9][2] = {
         {"Tips like this one point", "at what matters most."},
-        {"Collected coins fill up", "the money meter!"},
+        {"Coins you collect", "fill the meter!"},
         {"Don't let the coins", "reach the top!"},
         {"A dollar bomb! It blasts", "every coin of its colour."},
         {"Big groups fly into", "the meter for more cash!"},
@@ -292,13 +292,19 @@ Canvas InstructoText() {
     };
     TextStyle style;
     style.size = 11.5;
+    // The meter's bubble is drawn 100 pixels left of a point 30 pixels from the screen's right edge, so
+    // only its first 130 columns are ever seen: its panel and text stay inside them.
+    constexpr int kMeterBubble = 1;
     for (int id = 0; id < 9; ++id) {
         const double top = id * 50;
+        const bool meter = id == kMeterBubble;
+        const double left = meter ? 4 : 12;
+        const double width = meter ? 122 : 176;
         // The bubble leaves a margin so the arrow drawn beneath it stays visible.
-        GoldFramedPanel(cr, 12, top + 3, 176, 44, 12, Hex(0xFFFBEA), Hex(0xF2E2B0));
+        GoldFramedPanel(cr, left, top + 3, width, 44, 12, Hex(0xFFFBEA), Hex(0xF2E2B0));
         for (int l = 0; l < 2; ++l) {
-            const TextStyle fitted = Fit(cr, style, lines[id][l], 164);
-            PlainText(cr, fitted, lines[id][l], 100, top + 22 + l * 15, Align::Centre, Hex(0x0E4A1E));
+            const TextStyle fitted = Fit(cr, style, lines[id][l], width - 12);
+            PlainText(cr, fitted, lines[id][l], left + width / 2, top + 22 + l * 15, Align::Centre, Hex(0x0E4A1E));
         }
     }
     return canvas;
