@@ -23,7 +23,10 @@ set(allowed_upward
   "src/widgets/Dialog.cpp -> framework/LumoApp.h"
   "src/widgets/Slider.cpp -> framework/LumoApp.h"
   # The edit box also uses the application's clipboard.
-  "src/widgets/EditWidget.cpp -> framework/LumoApp.h")
+  "src/widgets/EditWidget.cpp -> framework/LumoApp.h"
+  # The update-check dialog watches the application's internet manager and opens its answer as an
+  # application dialog.
+  "src/internet/UpdateCheckDialog.cpp -> framework/LumoApp.h")
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<dir> -P LayerOrder.cmake")

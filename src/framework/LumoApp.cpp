@@ -9,6 +9,8 @@
 #include "framework/CrashHandler.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
+#include "internet/HTTPTransfer.h"
+#include "internet/InternetManager.h"
 #include "platform/AudioDevice.h"
 #include "platform/CrashSignals.h"
 #include "platform/Files.h"
@@ -43,6 +45,7 @@ LumoApp::LumoApp(std::unique_ptr<Platform> platform) : mPlatform(std::move(platf
         mPlatform = CreatePlatform();
     for (int i = 0; i < 512; ++i)
         mSaturationTable[i] = uint8_t(std::min(i, 255));
+    mHTTPTransfer = new HTTPTransfer();
     mProductVersion = GetProductVersion(ProgramFolder());
     mPrimaryThreadId = std::this_thread::get_id();
     mPrimaryThreadNumber = CurrentThreadNumber();
@@ -56,6 +59,11 @@ LumoApp::~LumoApp() {
     // The loading thread runs our code; it must be done before anything it may touch goes away.
     while (mLoadingThreadStarted && !mLoadingThreadCompleted)
         mPlatform->Sleep(20);
+    // Stops the offers' worker and writes "adlist.txt" while the working folder is still the program's.
+    delete mInternetManager;
+    mInternetManager = nullptr;
+    delete mHTTPTransfer;
+    mHTTPTransfer = nullptr;
     for (auto& [id, dialog] : mDialogMap) {
         if (mWidgetManager)
             mWidgetManager->RemoveWidget(dialog);
@@ -94,6 +102,9 @@ void LumoApp::Init() {
         }
     }
     UserFolders::MoveOldFiles(".", mUserFileNames);
+    // The offer list and its downloads are the user's files: the program's folder is only read.
+    UserFolders::MakeFolders(UserFolders::DataFolder());
+    mInternetManager = new InternetManager(mPlatform.get(), UserFolders::DataFolder());
     SeedRand(mPlatform->TickCount());
     ReadFromRegistry();
     mWidgetManager = new WidgetManager(this);
@@ -157,6 +168,17 @@ void LumoApp::Start() {
         mPlatform->Sleep(20);
     mPlatform->DebugOutput(GetStatistics(uint32_t(Elapsed(mPlatform->TickCount(), startTime))));
     mPlatform->EndTimerPeriod();
+    OfferAd();
+}
+
+void LumoApp::OfferAd() {
+    if (mExitedForURL || mInternetManager == nullptr)
+        return;
+    // With an offer ready one is shown in 55 of 100 exits; without, a downloaded one in 10 of 100.
+    if (mInternetManager->HasAdReady() && Rand() % 2 == 0)
+        mInternetManager->ShowAd();
+    else if (Rand() % 10 == 0)
+        mInternetManager->ShowAd();
 }
 
 std::string LumoApp::GetStatistics(uint32_t elapsedMs) const {
@@ -267,6 +289,13 @@ void LumoApp::Shutdown() {
     ++mShutdownCount;
     if (mMusicInterface)
         mMusicInterface->StopAllMusic();
+    // No transfer may hold up the exit: each is aborted and its worker is gone before we go on.
+    mHTTPTransfer->Abort();
+    mHTTPTransfer->WaitFor();
+    if (mHTTPTransfer->GetResultCode() == HTTPTransfer::RESULT_DONE)
+        mTransferSucceeded = true;
+    if (mInternetManager)
+        mInternetManager->Shutdown();
     // A run that ends on a fatal error did not end cleanly: its settings (with "InProgress" still 1) stay as the
     // start left them, so the next run knows.
     if (mExitCode == 0)

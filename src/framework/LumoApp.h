@@ -22,7 +22,9 @@ class DDImage;
 class InstanceLock;
 class DDInterface;
 class Dialog;
+class HTTPTransfer;
 class Image;
+class InternetManager;
 class MemoryImage;
 class MusicInterface;
 class SoundManager;
@@ -41,7 +43,9 @@ public:
     uint8_t mSaturationTable[512]; ///< entry i is min(i, 255): clamps a sum of two 8-bit channels
     bool mExitedForURL = false;    ///< shut down because an opened URL came up
     bool mDontUpdate = false;
-    bool mTransferSucceeded = false; ///< the application's own transfer ended in success ("ITSuccess")
+    bool mTransferSucceeded = false;             ///< the application's own transfer ended in success ("ITSuccess")
+    InternetManager* mInternetManager = nullptr; ///< the update check and the offers; made by Init, owned
+    HTTPTransfer* mHTTPTransfer = nullptr;       ///< the application's own transfer; aborted at Shutdown, owned
     WidgetManager* mWidgetManager = nullptr;
     std::map<int, Dialog*> mDialogMap;
     std::thread::id mPrimaryThreadId;
@@ -163,6 +167,8 @@ public:
     /// here it simply shuts down, a game saves first.
     virtual void CloseRequested(int signal);
     virtual void Start();
+    /// At the end of Start: may show one of the internet manager's offer pages.
+    void OfferAd();
     virtual void Init();
     virtual void PlaySample(int id, double pan);
     virtual void PlaySample(int id);

@@ -170,7 +170,8 @@ void OptionsDialog::ButtonDepress(int id) {
             mApp->ShowHelp();
             break;
         case BUTTON_UPDATES:
-            mApp->AskCheckForUpdates();
+            // The player asked: the check starts without the question.
+            mApp->CheckForUpdates();
             break;
         case BUTTON_CREDITS:
             mApp->ShowCredits();

@@ -162,6 +162,20 @@ public:
     /// "Continue?" was answered yes: the saved game replaces the board, or, when it cannot be read, is
     /// set aside as "savegame.dat.bad" and the player is told so.
     void ContinueSavedGame();
+    /// Opens the update-check dialog (7) and starts the check at once; the options dialog's
+    /// "Check Updates" button comes here.
+    void CheckForUpdates();
+    /// The update server's address ("http://host/", ending in "/"): the build's, or the "UpdateHost"
+    /// setting when that is a plain http address.
+    const std::string& GetUpdateHost() const { return mUpdateHost; }
+    /// The host name inside the update server's address, as the dialogs name the web site.
+    std::string GetWebSiteName() const;
+    /// The check's request: the update server, the page, the product, its version and the referrer.
+    std::string GetUpdateCheckURL() const;
+    /// The update server this build was made for (the LUMO_UPDATE_HOST build option).
+    static std::string DefaultUpdateHost();
+    /// mUpdateHost from a setting, when the setting is a usable address; false leaves it unchanged.
+    bool SetUpdateHost(const std::string& host);
     void AddSideButton(int id, const Rect& rect, const Rect& overRect, const Rect& downRect);
 
     // The game's dialogs (each replaces an open one of its id).
@@ -200,6 +214,7 @@ public:
 
     std::string mLastScoreName;
     std::string mReferId;
+    std::string mUpdateHost = DefaultUpdateHost();
     std::array<bool, 3> mDontShowHelp{};
     bool mNoQuillonLink = false;
     bool mLoadingFailed = false; ///< an image, sound or font could not be loaded: start-up ends
@@ -241,6 +256,8 @@ public:
     std::vector<Image*> mSideButtonImages;
 
 private:
+    /// The fonts every dialog of the game writes with.
+    void SetDialogFonts(Dialog* dialog);
     void SetIdentity();
     /// False (after telling the player) when a font descriptor is missing or damaged.
     bool CreateFonts();

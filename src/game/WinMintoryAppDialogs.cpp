@@ -20,9 +20,6 @@ constexpr int kTablesWidth = 388;
 constexpr int kRecordX = 250;
 constexpr int kRecordY = 32;
 constexpr int kRecordWidth = 316;
-constexpr int kUpdatesX = 146;
-constexpr int kUpdatesY = 50;
-constexpr int kUpdatesWidth = 348;
 } // namespace
 
 void WinMintoryApp::StyleDialog(Dialog* dialog, int x, int y, int width) {
@@ -61,15 +58,6 @@ void WinMintoryApp::ApplyOptions(bool fullscreen, bool customCursors) {
     if (fullscreen == mWindowed)
         SwitchScreenMode(!fullscreen);
     SetCustomCursorsEnabled(customCursors);
-}
-
-void WinMintoryApp::AskCheckForUpdates() {
-    Dialog* dialog = DoDialog(DIALOG_UPDATES, true, "Updates",
-                              "Do you want to check for updates to Mintory? New versions may offer new features and "
-                              "bug fixes.  This requires an active Internet connection.",
-                              "", 1);
-    if (dialog != nullptr)
-        dialog->Resize(kUpdatesX, kUpdatesY, kUpdatesWidth, dialog->GetPreferredHeight(kUpdatesWidth));
 }
 
 } // namespace Lumo

@@ -15,6 +15,8 @@
 #include "game/RecordScoreDialog.h"
 #include "game/TitleScreen.h"
 #include "graphics/DDImage.h"
+#include "internet/InternetManager.h"
+#include "internet/UpdateCheckDialog.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserFolders.h"
@@ -68,6 +70,8 @@ void WinMintoryApp::ReadFromRegistry() {
         mLastScoreName = *v;
     if (auto v = store.ReadString("ReferId"))
         mReferId = v->substr(0, 255);
+    if (auto v = store.ReadString("UpdateHost"))
+        SetUpdateHost(*v);
     // Values outside the known modes and skills would index the tables out of range: keep the default.
     if (auto v = store.ReadDword("SkillLevel"); v && *v >= 1 && *v <= 3)
         mSkillLevel = int(*v);
@@ -102,7 +106,10 @@ void WinMintoryApp::LoadingThreadCompleted() {
             Popup(mLoadingFailure);
         mExitCode = 1;
         Shutdown();
+        return;
     }
+    if (ShouldCheckForUpdate())
+        AskCheckForUpdates();
 }
 
 void WinMintoryApp::TitleScreenIsFinished() {
@@ -322,15 +329,15 @@ Dialog* WinMintoryApp::NewDialog(int id, bool modal, const std::string& header, 
                                  const std::string& footer, int buttonMode) {
     auto* dialog = new Dialog(GetGameImage(IMAGE_OLDDIALOG), GetGameImage(IMAGE_DIALOGBUTTON), id, modal, header, lines,
                               footer, buttonMode);
+    SetDialogFonts(dialog);
+    StyleDialog(dialog, 206, 42, 348);
+    return dialog;
+}
+
+void WinMintoryApp::SetDialogFonts(Dialog* dialog) {
     dialog->SetButtonFont(mTitleFont);
     dialog->SetHeaderFont(mMainFont);
     dialog->SetLinesFont(mTitleFont);
-    dialog->SetColor(0, Color(255, 255, 255));
-    dialog->SetColor(1, Color(0, 255, 0));
-    dialog->SetColor(3, Color(0, 255, 0));
-    dialog->mContentInsets = Insets(36, 36, 36, 36);
-    dialog->Resize(206, 42, 348, dialog->GetPreferredHeight(348));
-    return dialog;
 }
 
 bool WinMintoryApp::KillDialog(int id) {
@@ -382,8 +389,8 @@ void WinMintoryApp::ButtonDepress(int id) {
             KillDialog(DIALOG_SAVE_FAILED);
             mGameSettled = true;
             Shutdown();
-        } else if (id == 10000 + Dialog::kNoIdOffset + DIALOG_UPDATE_CHECK) {
-            KillDialog(10000 + DIALOG_UPDATE_CHECK);
+        } else if (id == UpdateCheckDialog::kNewVersionIdOffset + Dialog::kNoIdOffset + DIALOG_UPDATE_CHECK) {
+            KillDialog(UpdateCheckDialog::kNewVersionIdOffset + DIALOG_UPDATE_CHECK);
             KillDialog(DIALOG_UPDATE_CHECK);
         } else {
             KillDialog(id - Dialog::kNoIdOffset);
@@ -391,10 +398,21 @@ void WinMintoryApp::ButtonDepress(int id) {
     } else if (answer >= Dialog::kYesIdOffset && answer < Dialog::kYesIdOffset + 1000) {
         const int dialog = id - Dialog::kYesIdOffset;
         switch (dialog) {
-            case 10000 + DIALOG_UPDATE_CHECK:
-            case 20000 + DIALOG_UPDATE_CHECK:
+            case UpdateCheckDialog::kNewVersionIdOffset + DIALOG_UPDATE_CHECK: {
                 KillDialog(dialog);
                 KillDialog(DIALOG_UPDATE_CHECK);
+                // A reply that named no usable page still leads to the maker's site.
+                std::string url = mInternetManager != nullptr ? mInternetManager->GetUpdateURL() : std::string();
+                OpenURL(url.empty() ? mUpdateHost : url);
+                break;
+            }
+            case UpdateCheckDialog::kUpToDateIdOffset + DIALOG_UPDATE_CHECK:
+                KillDialog(dialog);
+                KillDialog(DIALOG_UPDATE_CHECK);
+                break;
+            case DIALOG_UPDATES:
+                KillDialog(DIALOG_UPDATES);
+                CheckForUpdates();
                 break;
             case DIALOG_NEW_GAME:
                 KillDialog(DIALOG_NEW_GAME);

@@ -119,8 +119,16 @@ public:
     GameRun& operator=(const GameRun&) = delete;
 
     /// Init, then the loading thread's work (done here, so the run is deterministic), then the loop
-    /// until the loading completion has been handled.
+    /// until the loading completion has been handled. The question about updates that a fresh start
+    /// asks is answered no with its button, as a player would.
     bool Start() {
+        if (!StartWithQuestions())
+            return false;
+        DeclineUpdates();
+        return !mApp->mShutdown;
+    }
+    /// Start, leaving any question of the start open.
+    bool StartWithQuestions() {
         mApp->Init();
         if (mApp->mShutdown)
             return false;
@@ -156,6 +164,11 @@ public:
         mPlatform->PushEvent({WindowEventKind::LeftUp, 0, x, y});
         Pass();
     }
+    /// Answers an open question about updates with its NO button.
+    void DeclineUpdates() {
+        if (Dialog* updates = mApp->GetDialog(WinMintoryApp::DIALOG_UPDATES); updates && updates->mNoButton)
+            ClickWidget(updates->mNoButton);
+    }
     /// Clicks the centre of a widget.
     void ClickWidget(Widget* widget) { Click(widget->mX + widget->mWidth / 2, widget->mY + widget->mHeight / 2); }
 
@@ -175,8 +188,7 @@ public:
             return false;
         // A first run may ask about updates first: the player says no.
         Pass();
-        if (Dialog* updates = mApp->GetDialog(WinMintoryApp::DIALOG_UPDATES); updates && updates->mNoButton)
-            ClickWidget(updates->mNoButton);
+        DeclineUpdates();
         ClickWidget(title->mPlayLink.get());
         return mApp->mGameSelector != nullptr;
     }

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#include "internet/UpdateCheckDialog.h"
+
+#include "base/Color.h"
+#include "framework/LumoApp.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "internet/InternetManager.h"
+#include "widgets/WidgetManager.h"
+
+namespace Lumo {
+
+UpdateCheckDialog::UpdateCheckDialog(Image* componentImage, Image* buttonComponentImage, Image* waitBarImage, int id,
+                                     const std::string& siteName)
+    : Dialog(componentImage, buttonComponentImage, id, true, "Update Check",
+             "Contacting " + siteName + " to determine if there are any updates available for this product ...",
+             "CANCEL", 3),
+      mWaitBarImage(waitBarImage) {}
+
+int UpdateCheckDialog::GetPreferredHeight(int width) { return Dialog::GetPreferredHeight(width) + 32; }
+
+void UpdateCheckDialog::Update() {
+    Dialog::Update();
+    if (mFinished)
+        return;
+    if (mUpdateCnt % 3 == 0) {
+        mAnimOffset = (mAnimOffset + 1) % kWaitBarPeriod;
+        MarkDirty();
+    }
+    LumoApp* app = mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr;
+    InternetManager* manager = app != nullptr ? app->mInternetManager : nullptr;
+    if (manager == nullptr || manager->GetCheckState() != InternetManager::CHECK_DONE)
+        return;
+    mFinished = true;
+    manager->ProcessReply();
+    manager->StartAdWorker();
+    Dialog* answer = nullptr;
+    if (!manager->IsUpToDate())
+        answer = app->DoDialog(mId + kNewVersionIdOffset, true, "New Version",
+                               "There is an update available for this product. Would you like to visit the web "
+                               "site to download it?",
+                               "", 1);
+    else
+        answer = app->DoDialog(mId + kUpToDateIdOffset, true, "Up to Date",
+                               "There are no updates available for this product at this time.", "OK", 3);
+    if (answer != nullptr)
+        answer->Move(mX + 32, mY - 32);
+}
+
+void UpdateCheckDialog::Draw(Graphics* g) {
+    Dialog::Draw(g);
+    const int x = mContentInsets.mLeft + 24;
+    const int y = mHeight - mContentInsets.mBottom - 66;
+    const int width = mWidth - mContentInsets.mLeft - mContentInsets.mRight - 48;
+    if (mWaitBarImage != nullptr && width > 0) {
+        Graphics band(*g);
+        band.ClipRect(x, y, width, kWaitBarHeight);
+        for (int i = 0; i <= width / kWaitBarPeriod + 1; ++i)
+            band.DrawImage(mWaitBarImage, x + kWaitBarPeriod * i - mAnimOffset, y);
+    }
+    g->SetColor(Color::Black);
+    g->DrawRect(x - 1, y - 1, width + 1, kWaitBarHeight + 1);
+}
+
+} // namespace Lumo

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <string>
+
+#include "widgets/Dialog.h"
+
+namespace Lumo {
+
+class Image;
+
+/// The modal "Update Check" dialog with a moving wait bar, shown while the application's internet
+/// manager asks the update server. When the check is done it lets the manager read the reply and start
+/// fetching the offers, and opens the answer through the application: "New Version" (id + 10000, YES/NO)
+/// or "Up to Date" (id + 20000, OK). A failed check leaves it waiting for CANCEL.
+class UpdateCheckDialog : public Dialog {
+public:
+    static constexpr int kNewVersionIdOffset = 10000;
+    static constexpr int kUpToDateIdOffset = 20000;
+    static constexpr int kWaitBarHeight = 16;
+    /// Pixels of one stripe of the wait bar; the animation offset wraps after it.
+    static constexpr int kWaitBarPeriod = 32;
+
+    /// siteName is named in the lines ("Contacting <site> to determine ...").
+    UpdateCheckDialog(Image* componentImage, Image* buttonComponentImage, Image* waitBarImage, int id,
+                      const std::string& siteName);
+
+    void Update() override;
+    void Draw(Graphics* g) override;
+    int GetPreferredHeight(int width) override;
+
+    bool mFinished = false;
+    Image* mWaitBarImage = nullptr; ///< not owned
+    int mAnimOffset = 0;            ///< 0..31: how far the stripes have moved
+};
+
+} // namespace Lumo
