@@ -14,6 +14,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/CrashSignals.h"
 #include "platform/Files.h"
+#include "platform/ForwardRequest.h"
 #include "platform/InstanceLock.h"
 #include "platform/QuitSignals.h"
 #include "platform/UserFolders.h"
@@ -90,17 +91,25 @@ void LumoApp::Init() {
     if (!mPlatform->IsHeadless() && chdir(ContentFolder().c_str()) != 0)
         mPlatform->DebugOutput("Could not change to the program's content folder\r\n");
     gLumoApp = this;
-    QuitSignals::Install();
+    // Before the lock, which publishes our pid: a request must never meet the signal's default action.
+    ForwardRequest::Install();
     if (mSingleInstance) {
         mInstanceLock = std::make_unique<InstanceLock>();
-        if (mInstanceLock->Acquire(UserFolders::DataPath(kInstanceLockName)) == InstanceLock::Result::HeldElsewhere) {
-            mPlatform->ShowMessageBox(mTitle, mProdName + " is already running.");
+        const std::string lockPath = UserFolders::DataPath(kInstanceLockName);
+        if (mInstanceLock->Acquire(lockPath) == InstanceLock::Result::HeldElsewhere) {
+            // The running copy's window coming forward answers the player; the box is for when it cannot.
+            if (ForwardRequest::Send(InstanceLock::HolderPid(lockPath)))
+                std::fprintf(stderr, "%s is already running.\n", mProdName.c_str());
+            else
+                mPlatform->ShowMessageBox(mTitle, mProdName + " is already running.");
             mExitCode = 1;
             // The running copy owns the settings and the saved game: nothing may be written here.
             mShutdown = true;
             return;
         }
     }
+    // After the lock: a refused copy has nothing to save, and a quit signal must end its message box.
+    QuitSignals::Install();
     UserFolders::MoveOldFiles(".", mUserFileNames);
     // The offer list and its downloads are the user's files: the program's folder is only read.
     UserFolders::MakeFolders(UserFolders::DataFolder());

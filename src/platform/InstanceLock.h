@@ -6,7 +6,8 @@ namespace Lumo {
 
 /// An exclusive lock on a file (the data folder's lock file), held while the object lives, so that a
 /// second copy of the program cannot overwrite the first one's saved game. The kernel drops the lock
-/// when the process ends in any way, so a crash never leaves a stale lock behind.
+/// when the process ends in any way, so a crash never leaves a stale lock behind. The holder writes its
+/// process id into the file, so that a refused copy can ask it to come forward.
 class InstanceLock {
 public:
     InstanceLock() = default;
@@ -21,6 +22,9 @@ public:
     };
     /// Takes the lock on path without waiting.
     Result Acquire(const std::string& path);
+    /// The process id written by the holder of the lock file at path, or 0 when there is none or the
+    /// file holds anything but a plausible id.
+    static int HolderPid(const std::string& path);
     bool IsHeld() const { return mFd >= 0; }
 
 private:

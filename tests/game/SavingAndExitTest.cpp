@@ -183,7 +183,7 @@ TEST(SavingAndExit, AQuitSignalThatCannotSaveSaysSoAndFails) {
     EXPECT_EQ(boxes[0].mText, "Your game could not be saved (savegame.dat: Is a directory).");
 }
 
-TEST(SavingAndExit, ASecondCopyIsRefused) {
+TEST(SavingAndExit, ASecondCopyIsRefusedAndBringsTheFirstForward) {
     GameFolder folder;
     GameRun first;
     ASSERT_TRUE(first.Start());
@@ -191,17 +191,33 @@ TEST(SavingAndExit, ASecondCopyIsRefused) {
         GameRun second;
         EXPECT_FALSE(second.Start());
         EXPECT_EQ(second.mApp->mExitCode, 1);
-        const auto& boxes = second.mPlatform->GetMessageBoxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].mText, "Mintory is already running.");
         EXPECT_EQ(second.mPlatform->GetWindowCreateCount(), 0);
+        EXPECT_TRUE(second.mPlatform->GetMessageBoxes().empty());
     }
+    first.Pass();
+    EXPECT_EQ(first.mPlatform->GetForwardRequestCount(), 1);
     PlayUntilInProgress(first);
     QuitThroughTheButton(first);
     first.End();
     EXPECT_TRUE(Board::SavedGameExists());
     GameRun third;
     EXPECT_TRUE(third.Start());
+}
+
+TEST(SavingAndExit, ASecondCopyThatCannotReachTheFirstSaysSo) {
+    GameFolder folder;
+    GameRun first;
+    ASSERT_TRUE(first.Start());
+    // A pid the kernel never hands out: the holder cannot be asked to come forward.
+    std::ofstream(folder.DataFolder() + "/instance.lock", std::ios::binary) << "99999999\n";
+    GameRun second;
+    EXPECT_FALSE(second.Start());
+    EXPECT_EQ(second.mApp->mExitCode, 1);
+    const auto& boxes = second.mPlatform->GetMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].mText, "Mintory is already running.");
+    first.Pass();
+    EXPECT_EQ(first.mPlatform->GetForwardRequestCount(), 0);
 }
 
 TEST(SavingAndExit, ADamagedSaveIsSetAsideWithAMessage) {

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "platform/ForwardRequest.h"
 #include "platform/FrameScaler.h"
 #include "platform/QuitSignals.h"
 
@@ -129,6 +130,8 @@ bool HeadlessPlatform::PresentFrame(const uint32_t* xrgb, int width, int height)
 }
 
 bool HeadlessPlatform::PollEvent(WindowEvent& event) {
+    if (ForwardRequest::Take())
+        ++mForwardRequests;
     if (int signal = QuitSignals::Take()) {
         event = {WindowEventKind::Close, uint32_t(signal), 0, 0};
         return true;

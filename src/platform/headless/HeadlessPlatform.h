@@ -62,6 +62,8 @@ public:
     /// Makes CreateWindow fail (no display available) while set.
     void SetNoDisplay(bool noDisplay) { mNoDisplay = noDisplay; }
     const std::vector<MessageBox>& GetMessageBoxes() const { return mMessageBoxes; }
+    /// Requests from another copy to bring the window forward, taken by PollEvent.
+    int GetForwardRequestCount() const { return mForwardRequests; }
     const std::vector<ReportWindow>& GetReportWindows() const { return mReportWindows; }
     /// URLs handed to OpenURL, in order; SetOpenURLResult chooses what OpenURL reports.
     const std::vector<std::string>& GetOpenedURLs() const { return mOpenedURLs; }
@@ -140,6 +142,7 @@ private:
     bool mDisplayLost = false;
     bool mNoDisplay = false;
     std::vector<MessageBox> mMessageBoxes;
+    int mForwardRequests = 0;
     std::vector<ReportWindow> mReportWindows;
     std::vector<std::string> mOpenedURLs;
     bool mOpenURLResult = true;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "platform/CrashSignals.h"
+#include "platform/ForwardRequest.h"
 #include "platform/QuitSignals.h"
 
 #include <algorithm>
@@ -452,6 +453,11 @@ void SdlPlatform::WindowToFrame(int windowX, int windowY, int& x, int& y) {
 bool SdlPlatform::PollEvent(WindowEvent& out) {
     if (int signal = QuitSignals::Take())
         mPending.push_back({WindowEventKind::Close, uint32_t(signal), 0, 0});
+    if (ForwardRequest::Take() && mWindow) {
+        // Another copy was started: the player wants this window back.
+        SDL_RestoreWindow(mWindow);
+        SDL_RaiseWindow(mWindow);
+    }
     SDL_Event event;
     while (mPending.empty() && mVideoReady && SDL_PollEvent(&event)) {
         switch (event.type) {
