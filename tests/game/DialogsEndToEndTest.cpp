@@ -2,7 +2,7 @@
 // The options, score-table and credits dialogs and the high-score flow, driven by window events from
 // program start: sliders change what the mixer plays, the full-screen box switches the window, a
 // finished game's score is recorded under a typed name and is still there after a restart, and the
-// day's best goes on a new day. Screenshots go to the build folder (dialogs_*.png).
+// day's best goes on a new day. Its scenes are golden frames (GoldenFrame.h).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,8 +28,6 @@ namespace {
 
 constexpr int64_t kJan1st2003Noon = 1041379200 + 12 * 3600;
 constexpr int64_t kDay = 86400;
-
-std::string ShotPath(const std::string& name) { return std::string(LUMO_GAME_DIR) + "/../dialogs_" + name + ".png"; }
 
 /// Presses the left button at (x0, y), moves to (x1, y) with it held, releases.
 void Drag(GameRun& run, int x0, int x1, int y) {
@@ -106,7 +104,7 @@ TEST(DialogsEndToEnd, OptionsSlidersFullScreenScoresAndCredits) {
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_GT(app.mBoard->mPauseCount, 0); // the game waits behind the dialog
     run.Run(1500);
-    EXPECT_TRUE(run.Screenshot(ShotPath("options")));
+    EXPECT_TRUE(run.MatchesGolden("dialogs_options"));
 
     // Effects first (so that only music is heard afterwards): the thumb (22 wide) starts at
     // (196 - 22) * 0.85 = 147; grabbed 11 pixels in and dragged past the left end, silence.
@@ -148,7 +146,7 @@ TEST(DialogsEndToEnd, OptionsSlidersFullScreenScoresAndCredits) {
     EXPECT_EQ(scores->GetRect(), Rect(196, 16, 388, 396));
     EXPECT_EQ(scores->mHighScoreWidget->mTable.mEntries[2][0].mScore, 1000);
     run.Run(500);
-    EXPECT_TRUE(run.Screenshot(ShotPath("scores")));
+    EXPECT_TRUE(run.MatchesGolden("dialogs_scores"));
     run.ClickWidget(scores->mYesButton);
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_HIGH_SCORES), nullptr);
     ASSERT_EQ(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS), options);
@@ -158,7 +156,7 @@ TEST(DialogsEndToEnd, OptionsSlidersFullScreenScoresAndCredits) {
     ASSERT_NE(credits, nullptr);
     run.Run(1000);
     EXPECT_GT(credits->mCloudAngle, 0.3); // 100 updates of 0.004
-    EXPECT_TRUE(run.Screenshot(ShotPath("credits")));
+    EXPECT_TRUE(run.MatchesGolden("dialogs_credits"));
     run.ClickWidget(credits->mYesButton);
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_CREDITS), nullptr);
 
@@ -257,7 +255,7 @@ TEST(DialogsEndToEnd, HighScoreTypedNameSurvivesARestartAndTheDaysBestANewDay) {
         Type(run, "Tess Tester");
         EXPECT_EQ(record->mEditWidget->mString, "Tess Tester");
         run.Run(200);
-        EXPECT_TRUE(run.Screenshot(ShotPath("record_name")));
+        EXPECT_TRUE(run.MatchesGolden("dialogs_record_name"));
         PressEnter(run);
         EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE), nullptr);
         EXPECT_EQ(app.mLastScoreName, "Tess Tester");
@@ -268,7 +266,7 @@ TEST(DialogsEndToEnd, HighScoreTypedNameSurvivesARestartAndTheDaysBestANewDay) {
         EXPECT_EQ(table.mEntries[0][1].mScore, 1000);
         EXPECT_EQ(table.mToday[0].mName, "Tess Tester");
         run.Run(4000);
-        EXPECT_TRUE(run.Screenshot(ShotPath("game_over_table")));
+        EXPECT_TRUE(run.MatchesGolden("dialogs_game_over_table"));
 
         const HighScoreTable shown = TablesShownByOptions(run);
         EXPECT_EQ(shown.mEntries[0][0].mName, "Tess Tester");

@@ -2,7 +2,7 @@
 // The whole program headless: loading, the title screen, the selector and the help page, a game
 // played through window messages, the level summary, quitting with a game in progress, continuing it
 // at the next start, and a game played to its end.
-// Screenshots go to the build folder (end_to_end_*.png).
+// Its scenes are golden frames (GoldenFrame.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,8 +17,6 @@
 
 namespace Lumo::test {
 namespace {
-
-std::string ShotPath(const std::string& name) { return std::string(LUMO_GAME_DIR) + "/../end_to_end_" + name + ".png"; }
 
 /// The level summary button, once it is on screen with its size.
 bool ButtonShown(WinMintoryApp& app) {
@@ -52,14 +50,14 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         run.Run(300);
         EXPECT_GT(app.mBoard->mShownScore, 0);
         EXPECT_FALSE(app.mBoard->mTextWidgets.empty());
-        EXPECT_TRUE(run.Screenshot(ShotPath("playing")));
+        EXPECT_TRUE(run.MatchesGolden("end_to_end_playing"));
 
         // The meter fills, bags drop and are collected, and the level ends in its summary.
         ASSERT_TRUE(run.PlayUntil([&] { return app.mBoard->mState == Board::STATE_LEVEL_SUMMARY; }, 300000));
         ASSERT_TRUE(run.PlayUntil([&] { return ButtonShown(app); }, 20000));
         run.Run(2000);
         EXPECT_GE(app.mBoard->mBagsDelivered, app.mBoard->mBagsNeeded);
-        EXPECT_TRUE(run.Screenshot(ShotPath("level_summary")));
+        EXPECT_TRUE(run.MatchesGolden("end_to_end_level_summary"));
         run.ClickWidget(app.mBoard->mClickHereButton);
         run.Run(100);
         EXPECT_EQ(app.mBoard->mLevel, 1);
@@ -76,7 +74,7 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         EXPECT_GT(app.mBoard->mPauseCount, 0);
         run.Run(1000);
         EXPECT_FALSE(app.mBoard->CoinsVisible());
-        EXPECT_TRUE(run.Screenshot(ShotPath("paused")));
+        EXPECT_TRUE(run.MatchesGolden("end_to_end_paused"));
         savedScore = app.mBoard->mScore;
         savedLevel = app.mBoard->mLevel;
         ASSERT_NE(quit->mYesButton, nullptr);
@@ -129,7 +127,7 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         run.ClickWidget(record->mNoButton);
         EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE), nullptr);
         run.Run(200);
-        EXPECT_TRUE(run.Screenshot(ShotPath("game_over")));
+        EXPECT_TRUE(run.MatchesGolden("end_to_end_game_over"));
 
         // Quitting after the game is over saves nothing.
         run.Click(30 + 54, 444 + 14);

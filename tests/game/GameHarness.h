@@ -10,8 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include <png.h>
-
+#include "GoldenFrame.h"
 #include "game/Board.h"
 #include "game/GameSelector.h"
 #include "game/HelpWidget.h"
@@ -260,25 +259,10 @@ public:
         return done();
     }
 
-    /// Writes the last presented frame as a PNG; false when there is none or writing failed.
-    bool Screenshot(const std::string& path) const {
-        const std::vector<uint32_t>& frame = mPlatform->GetLastFrame();
-        const int w = mPlatform->GetLastFrameWidth();
-        const int h = mPlatform->GetLastFrameHeight();
-        if (frame.empty() || w <= 0 || h <= 0)
-            return false;
-        std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
-        for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
-            rgb[i * 3] = uint8_t(frame[i] >> 16);
-            rgb[i * 3 + 1] = uint8_t(frame[i] >> 8);
-            rgb[i * 3 + 2] = uint8_t(frame[i]);
-        }
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = png_uint_32(w);
-        image.height = png_uint_32(h);
-        image.format = PNG_FORMAT_RGB;
-        return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), w * 3, nullptr) != 0;
+    /// Whether the last presented frame is the scene's golden frame (see GoldenFrame.h).
+    ::testing::AssertionResult MatchesGolden(const std::string& scene) const {
+        return GoldenFrame::Check(scene, mPlatform->GetLastFrameWidth(), mPlatform->GetLastFrameHeight(),
+                                  mPlatform->GetLastFrame());
     }
 
     /// Shutdown and the destructor, as the program's entry ends.

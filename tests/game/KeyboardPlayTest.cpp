@@ -3,7 +3,7 @@
 // start through window messages only (keys, or the controller's buttons), the coin cursor walked to a
 // group and Space/Enter (or A) to collect it, the level summaries passed with Enter, the game played
 // until it is over, then quitting with Esc and Enter. Also the pause keys, muting and the pause when
-// the window loses the focus. Screenshots go to the build folder (keyboard_*.png).
+// the window loses the focus. Its scenes are golden frames (GoldenFrame.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,8 +24,6 @@
 
 namespace Lumo::test {
 namespace {
-
-std::string ShotPath(const std::string& name) { return std::string(LUMO_GAME_DIR) + "/../keyboard_" + name + ".png"; }
 
 /// Lets the new board's coins fall into their cells.
 void Settle(GameRun& run) { run.Run(3000); }
@@ -237,10 +235,10 @@ TEST_P(KeyboardGame, AWholeGamePlayedWithTheKeyboardOnly) {
     // The cursor shows over the coins, the pointer is gone, the group under the cursor lights up.
     EXPECT_TRUE(app.mBoard->mKeyCursorOn);
     EXPECT_TRUE(app.mKeyboardInUse);
-    EXPECT_TRUE(run.Screenshot(ShotPath(std::string("playing_") + mode.mName)));
+    EXPECT_TRUE(run.MatchesGolden(std::string("keyboard_playing_") + mode.mName));
     ASSERT_TRUE(player.PlayWholeGame(mode.mCollectEvery, 900000)) << "the game did not end";
     EXPECT_GE(player.mCollected, 3);
-    EXPECT_TRUE(run.Screenshot(ShotPath(std::string("game_over_") + mode.mName)));
+    EXPECT_TRUE(run.MatchesGolden(std::string("keyboard_game_over_") + mode.mName));
     // The day's first game is its best. The button shows before the table compares the score (a second
     // later); Enter on it then asks for the name first rather than playing again and losing the score.
     if (app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE) == nullptr) {
@@ -289,7 +287,7 @@ TEST(KeyboardPlay, AWholeGameWithAGameController) {
     EXPECT_EQ(app.mBoard->mPauseCount, 1);
     run.Run(1000);
     EXPECT_TRUE(app.mBoard->mPauseText);
-    EXPECT_TRUE(run.Screenshot(ShotPath("controller_paused")));
+    EXPECT_TRUE(run.MatchesGolden("keyboard_controller_paused"));
     pad.Press('P');
     EXPECT_EQ(app.mBoard->mPauseCount, 0);
     ASSERT_TRUE(pad.PlayWholeGame(150, 900000)) << "the game did not end";
@@ -332,7 +330,7 @@ TEST(KeyboardPlay, PauseMuteAndTheCursorHandingBackToTheMouse) {
     const Piece* under = board.PieceAt(x, y);
     ASSERT_NE(under, nullptr);
     EXPECT_EQ(under->mHighlight, !under->mSpecial && under->mGroupSize >= board.mMinGroup);
-    EXPECT_TRUE(run.Screenshot(ShotPath("cursor")));
+    EXPECT_TRUE(run.MatchesGolden("keyboard_cursor"));
 
     // P pauses and resumes; Space also resumes a paused game, as a click does.
     player.Press('P');
@@ -381,7 +379,7 @@ TEST(KeyboardPlay, LosingTheFocusPausesAnActionGameUntilThePlayerGoesOn) {
     run.Run(1000);
     EXPECT_EQ(app.mBoard->mPauseCount, 1);
     EXPECT_TRUE(app.mBoard->mPauseText);
-    EXPECT_TRUE(run.Screenshot(ShotPath("focus_paused")));
+    EXPECT_TRUE(run.MatchesGolden("keyboard_focus_paused"));
     // Losing the focus again while paused does not pile up a second pause.
     run.mPlatform->PushEvent({WindowEventKind::Activate, 0, 0, 0});
     run.mPlatform->PushEvent({WindowEventKind::Activate, 1, 0, 0});
