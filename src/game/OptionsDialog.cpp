@@ -58,6 +58,21 @@ OptionsDialog::OptionsDialog(WinMintoryApp* app)
     mFullscreenCheckbox->mChecked = !app->mWindowed;
     mCustomCursorsCheckbox = new Checkbox(app->mCheckboxImages[0], app->mCheckboxImages[1], kCheckboxId, this);
     mCustomCursorsCheckbox->mChecked = app->mCustomCursorsEnabled;
+    LinkTabOrder();
+}
+
+void OptionsDialog::LinkTabOrder() {
+    // The children are added in drawing order; Tab goes as the eye reads: top to bottom, left to right.
+    std::vector<Widget*> order;
+    for (Widget* widget : std::initializer_list<Widget*>{mMusicSlider, mSfxSlider, mFullscreenCheckbox,
+                                                         mCustomCursorsCheckbox, mHelpButton, mScoresButton,
+                                                         mUpdatesButton, mCreditsButton, mLinkButton, mYesButton})
+        if (widget != nullptr)
+            order.push_back(widget);
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i]->mTabNext = order[(i + 1) % order.size()];
+        order[i]->mTabPrev = order[(i + order.size() - 1) % order.size()];
+    }
 }
 
 OptionsDialog::~OptionsDialog() {

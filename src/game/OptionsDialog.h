@@ -57,6 +57,8 @@ public:
 private:
     DialogButton* MakeButton(int id, const std::string& label);
     std::vector<Widget*> Children();
+    /// Chains every control and "DONE" into one Tab ring.
+    void LinkTabOrder();
 };
 
 } // namespace Lumo

@@ -2,6 +2,7 @@
 #include "widgets/Checkbox.h"
 
 #include "base/CheckboxListener.h"
+#include "base/KeyCodes.h"
 #include "graphics/Graphics.h"
 
 namespace Lumo {
@@ -28,6 +29,19 @@ void Checkbox::Draw(Graphics* g) {
 
 void Checkbox::MouseDown(int x, int y, int clickCount) {
     Widget::MouseDown(x, y, clickCount);
+    Toggle();
+}
+
+bool Checkbox::IsTabStop() { return true; }
+
+void Checkbox::KeyDown(int keyCode) {
+    if (keyCode == Key::SPACE || keyCode == Key::RETURN)
+        Toggle();
+    else
+        Widget::KeyDown(keyCode);
+}
+
+void Checkbox::Toggle() {
     mChecked = !mChecked;
     if (mListener != nullptr)
         mListener->CheckboxChecked(mId, mChecked);

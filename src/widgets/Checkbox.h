@@ -24,6 +24,12 @@ public:
 
     void Draw(Graphics* g) override;
     void MouseDown(int x, int y, int clickCount) override;
+    /// Space or Enter flips it, as a click does.
+    bool IsTabStop() override;
+    void KeyDown(int keyCode) override;
+
+private:
+    void Toggle();
 };
 
 } // namespace Lumo

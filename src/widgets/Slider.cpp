@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/KeyCodes.h"
 #include "base/SliderListener.h"
 #include "framework/LumoApp.h"
 #include "graphics/Graphics.h"
@@ -10,6 +11,13 @@
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {
+
+namespace {
+
+/// The keyboard's step: ten presses cross the track.
+constexpr double kKeyStep = 0.1;
+
+} // namespace
 
 Slider::Slider(Image* trackImage, Image* thumbImage, int id, SliderListener* listener)
     : mListener(listener), mId(id), mTrackImage(trackImage), mThumbImage(thumbImage) {}
@@ -84,13 +92,39 @@ void Slider::MouseDrag(int x, int y) {
     // A track no wider than the thumb has nowhere to slide to.
     if (range <= 0)
         return;
-    const double value = std::clamp(double(x - mRelX) / range, 0.0, 1.0);
+    SlideTo(double(x - mRelX) / range);
+}
+
+void Slider::SlideTo(double value) {
+    value = std::clamp(value, 0.0, 1.0);
     if (value == mVal)
         return;
     mVal = value;
     if (mListener != nullptr)
         mListener->SliderVal(mId, mVal);
     MarkDirtyFull();
+}
+
+bool Slider::IsTabStop() { return true; }
+
+void Slider::KeyDown(int keyCode) {
+    switch (keyCode) {
+        case Key::LEFT:
+            SlideTo(mVal - kKeyStep);
+            break;
+        case Key::RIGHT:
+            SlideTo(mVal + kKeyStep);
+            break;
+        case Key::HOME:
+            SlideTo(0.0);
+            break;
+        case Key::END:
+            SlideTo(1.0);
+            break;
+        default:
+            Widget::KeyDown(keyCode);
+            break;
+    }
 }
 
 void Slider::MouseUp(int x, int y) {

@@ -32,6 +32,10 @@ public:
     void MouseDrag(int x, int y) override;
     void MouseUp(int x, int y) override;
     void MouseLeave() override;
+    /// Left and Right move the thumb a tenth of the track, Home and End to either end; the listener hears
+    /// it as it hears a drag. Up and Down move the focus on.
+    bool IsTabStop() override;
+    void KeyDown(int keyCode) override;
 
     /// The thumb's left edge and top in widget pixels.
     int GetThumbX();
@@ -39,6 +43,8 @@ public:
 
 private:
     bool IsOverThumb(int x);
+    /// Moves the thumb to value (clamped) and tells the listener when it changed.
+    void SlideTo(double value);
     void SetAppCursor(int cursorNum);
 };
 

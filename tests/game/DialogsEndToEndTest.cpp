@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameHarness.h"
+#include "base/KeyCodes.h"
 #include "game/CreditsDialog.h"
 #include "game/HelpWidget.h"
 #include "game/HighScoreDialog.h"
@@ -207,6 +208,77 @@ void FinishGameWithScore(GameRun& run, int minScore) {
         run.Run(100);
     }
     ASSERT_EQ(app.mBoard->mState, Board::STATE_GAME_OVER_SUMMARY);
+}
+
+/// A key as the keyboard sends it (Enter also as a character), then one pass of the loop.
+void Press(GameRun& run, int key) {
+    run.mPlatform->PushEvent({WindowEventKind::KeyDown, uint32_t(key), 0, 0});
+    if (key == Key::RETURN)
+        run.mPlatform->PushEvent({WindowEventKind::Char, uint32_t(key), 0, 0});
+    run.mPlatform->PushEvent({WindowEventKind::KeyUp, uint32_t(key), 0, 0});
+    run.Pass();
+}
+
+TEST(DialogsEndToEnd, OptionsWorkFromTheKeyboard) {
+    GameFolder folder;
+    GameRun run;
+    ASSERT_TRUE(run.Start());
+    WinMintoryApp& app = *run.mApp;
+    ASSERT_TRUE(run.ToBoard(Board::ACTION, 1));
+    run.Run(500);
+    OpenOptions(run);
+    auto* options = dynamic_cast<OptionsDialog*>(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS));
+    ASSERT_NE(options, nullptr);
+    WidgetManager& manager = *app.mWidgetManager;
+    EXPECT_EQ(manager.mFocusWidget, options->mYesButton);
+
+    // Tab reads the dialog top to bottom, left to right, and comes round to "DONE"; Shift+Tab goes back.
+    const Widget* ring[] = {
+        options->mMusicSlider, options->mSfxSlider,    options->mFullscreenCheckbox, options->mCustomCursorsCheckbox,
+        options->mHelpButton,  options->mScoresButton, options->mUpdatesButton,      options->mCreditsButton,
+        options->mLinkButton,  options->mYesButton};
+    for (const Widget* expected : ring) {
+        Press(run, Key::TAB);
+        EXPECT_EQ(manager.mFocusWidget, expected);
+    }
+    run.mPlatform->PushEvent({WindowEventKind::KeyDown, uint32_t(Key::SHIFT), 0, 0});
+    Press(run, Key::TAB);
+    run.mPlatform->PushEvent({WindowEventKind::KeyUp, uint32_t(Key::SHIFT), 0, 0});
+    EXPECT_EQ(manager.mFocusWidget, options->mLinkButton);
+
+    // The music slider: a tenth per arrow, then the whole way with End; the volume follows.
+    Press(run, Key::TAB);
+    Press(run, Key::TAB);
+    ASSERT_EQ(manager.mFocusWidget, options->mMusicSlider);
+    const double start = app.GetMusicVolume();
+    Press(run, Key::LEFT);
+    Press(run, Key::LEFT);
+    EXPECT_NEAR(app.GetMusicVolume(), start - 0.2, 1e-9);
+    Press(run, Key::END);
+    EXPECT_EQ(app.GetMusicVolume(), 1.0);
+
+    // On to the full-screen box: Space switches the window and back.
+    Press(run, Key::TAB);
+    Press(run, Key::TAB);
+    ASSERT_EQ(manager.mFocusWidget, options->mFullscreenCheckbox);
+    Press(run, Key::SPACE);
+    EXPECT_FALSE(app.mWindowed);
+    EXPECT_TRUE(run.mPlatform->IsFullscreen());
+    run.Run(200);
+    Press(run, Key::SPACE);
+    EXPECT_TRUE(app.mWindowed);
+
+    // Back up the ring to "DONE": Enter closes the options and the game goes on.
+    run.mPlatform->PushEvent({WindowEventKind::KeyDown, uint32_t(Key::SHIFT), 0, 0});
+    for (int i = 0; i < 3; ++i)
+        Press(run, Key::TAB);
+    run.mPlatform->PushEvent({WindowEventKind::KeyUp, uint32_t(Key::SHIFT), 0, 0});
+    ASSERT_EQ(manager.mFocusWidget, options->mYesButton);
+    Press(run, Key::RETURN);
+    run.Pass();
+    EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS), nullptr);
+    EXPECT_EQ(app.mBoard->mPauseCount, 0);
+    EXPECT_EQ(app.GetMusicVolume(), 1.0);
 }
 
 HighScoreTable TablesShownByOptions(GameRun& run) {

@@ -9,6 +9,7 @@
 
 #include "base/CheckboxListener.h"
 #include "base/EditListener.h"
+#include "base/KeyCodes.h"
 #include "base/SliderListener.h"
 #include "fonts/Font.h"
 #include "framework/LumoApp.h"
@@ -162,6 +163,45 @@ TEST_F(InputFixture, SliderThumbPositionAndDragging) {
     EXPECT_FALSE(slider.mDragging);
     EXPECT_EQ(mApp->mCursorNum, LumoApp::CURSOR_POINTER);
     Manager().RemoveWidget(&slider);
+}
+
+/// A check box above a slider: Tab reaches both, Space and Enter flip the box, the arrows and Home/End move the
+/// thumb (a tenth of the track per press, clamped, silent when nothing changes), Up and Down move the focus on.
+TEST_F(InputFixture, CheckboxAndSliderWorkFromTheKeyboard) {
+    auto off = SolidImage(20, 20, 0xFF0000FF);
+    auto on = SolidImage(20, 20, 0xFF00FF00);
+    auto track = SolidImage(30, 10, 0xFF808080);
+    auto thumb = SolidImage(20, 30, 0xFFFFFFFF);
+    Checkbox box(off.get(), on.get(), 7, this);
+    box.Resize(200, 50, 20, 20);
+    Slider slider(track.get(), thumb.get(), 1, this);
+    slider.Resize(200, 100, 120, 36);
+    Manager().AddWidget(&box);
+    Manager().AddWidget(&slider);
+    auto press = [&](int key) {
+        Manager().KeyDown(key);
+        Manager().KeyUp(key);
+    };
+    press(Key::TAB);
+    ASSERT_EQ(Manager().mFocusWidget, &box);
+    press(Key::SPACE);
+    press(Key::RETURN);
+    press(Key::SPACE);
+    EXPECT_TRUE(box.IsChecked());
+    press(Key::DOWN);
+    ASSERT_EQ(Manager().mFocusWidget, &slider);
+    const int keys[] = {Key::RIGHT, Key::RIGHT, Key::LEFT, Key::END, Key::RIGHT, Key::HOME, Key::LEFT, Key::RIGHT};
+    for (int key : keys)
+        press(key);
+    const double expected[] = {1, 0, 1, 0.1, 0.2, 0.1, 1.0, 0.0, 0.1};
+    ASSERT_EQ(mEvents.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_NEAR(mEvents[i].mValue, expected[i], 1e-9) << "event " << i;
+    EXPECT_EQ(mEvents[3].mId, 1);
+    press(Key::UP);
+    EXPECT_EQ(Manager().mFocusWidget, &box);
+    Manager().RemoveWidget(&slider);
+    Manager().RemoveWidget(&box);
 }
 
 TEST_F(InputFixture, SliderDrawsTrackCellsAndThumb) {
