@@ -40,6 +40,22 @@ MemoryImage* CopyRect(Image* src, const Rect& rect) {
     return image;
 }
 
+/// Covers the whole image with black of the given alpha, blended over what is there as a fill on an
+/// opaque display image blends (each channel (c * (256 - alpha) + 127) >> 8); a memory image's own fill
+/// would overwrite the picture with opaque black.
+void ShadeBlack(MemoryImage* image, int alpha) {
+    const uint32_t keep = uint32_t(256 - alpha);
+    uint32_t* pixels = image->GetPixels();
+    for (size_t i = 0, n = size_t(image->GetWidth()) * size_t(image->GetHeight()); i < n; ++i) {
+        const uint32_t p = pixels[i];
+        uint32_t shaded = p & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+            shaded |= (((p >> shift & 0xFF) * keep + 127) >> 8) << shift;
+        pixels[i] = shaded;
+    }
+    image->PixelsChanged();
+}
+
 /// Draws src's rectangle at (x, y) in color, colourised.
 void DrawTinted(Graphics& g, Image* src, int x, int y, const Rect& srcRect, const Color& color) {
     g.SetColorizeImages(true);
@@ -241,11 +257,9 @@ void WinMintoryApp::MakeSelectorImages() {
         for (int state = 0; state < 3; ++state) {
             const Look& look = looks[state];
             MemoryImage* image = CopyRect(back, Rect(154 * t + 5, 58, 154, 266));
+            if (look.mFillAlpha > 0)
+                ShadeBlack(image, look.mFillAlpha);
             Graphics g(image);
-            if (look.mFillAlpha > 0) {
-                g.SetColor(Color(0, 0, 0, look.mFillAlpha));
-                g.FillRect(0, 0, 154, 266);
-            }
             DrawTinted(g, text, 0, 10, Rect(154 * t, 0, 154, 248), look.mTextColor);
             DrawTinted(g, look.mGrey ? grey.get() : illustrations, 10, 42, Rect(154 * t, 0, 144, 128),
                        look.mIllustrationColor);

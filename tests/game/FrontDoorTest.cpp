@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "GameHarness.h"
+#include "game/GameIds.h"
 #include "game/MrMoney.h"
 #include "game/OverlayWidget.h"
 #include "graphics/MemoryImage.h"
@@ -220,6 +221,24 @@ TEST_F(AtSelector, StoredChoiceShowsWithoutAVoiceAndANewTypeIsCalledOut) {
     const std::vector<uint32_t>& frame = mRun->mPlatform->GetLastFrame();
     ASSERT_EQ(frame.size(), size_t(640 * 480));
     EXPECT_EQ(frame[size_t(478 * 640 + 400)] & 0xFFFFFFu, 0u);
+    // A card not chosen is the chosen card's picture under black at half alpha (a quarter when the mouse is
+    // over it), blended: each channel (c * (256 - alpha) + 127) >> 8. Corners, clear of the text and picture.
+    for (int type = 0; type < 3; ++type) {
+        for (const auto& [state, alpha] :
+             {std::pair{GameSelector::STATE_NORMAL, 128}, std::pair{GameSelector::STATE_OVER, 64}}) {
+            auto* card = dynamic_cast<MemoryImage*>(app.mGameTypeImages[size_t(type)][size_t(state)]);
+            auto* plain = dynamic_cast<MemoryImage*>(app.mGameTypeImages[size_t(type)][GameSelector::STATE_CHOSEN]);
+            ASSERT_TRUE(card != nullptr && plain != nullptr);
+            for (const auto& [x, y] : {std::pair{2, 2}, std::pair{151, 4}, std::pair{3, 262}, std::pair{150, 264}}) {
+                const uint32_t panel = plain->GetPixels()[size_t(y * 154 + x)];
+                const uint32_t shown = card->GetPixels()[size_t(y * 154 + x)];
+                for (int shift = 0; shift < 24; shift += 8)
+                    EXPECT_EQ(shown >> shift & 0xFF, ((panel >> shift & 0xFF) * uint32_t(256 - alpha) + 127) >> 8)
+                        << "type " << type << " alpha " << alpha << " at " << x << "," << y;
+                EXPECT_GT(panel >> 8 & 0xFF, 20u); // green there: black would not pass
+            }
+        }
+    }
 
     mRun->ClickWidget(selector.mTypeButtons[2].get());
     EXPECT_EQ(selector.mGameType, 2);
