@@ -11,6 +11,17 @@ std::string HelpText();
 /// The line --version prints.
 std::string VersionText();
 
+/// How the program runs: played in the window (the default), recorded, or a replay played back.
+struct RunOptions {
+    std::string mRecordPath; ///< --record FILE
+    std::string mReplayPath; ///< --replay FILE
+    bool mWindow = false;    ///< --window: the replay shows in the window instead of running headless
+};
+
+/// Reads --record, --replay and --window (other words are left to AnswerInfoOptions and the program);
+/// nothing, with a one-line reason in error, when they are given wrongly.
+std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error);
+
 /// Answers --help and --version (printing to stdout) and returns the exit code; nothing for any other
 /// command line, which the program then runs with.
 std::optional<int> AnswerInfoOptions(const std::vector<std::string>& args);

@@ -2,7 +2,8 @@
 // The mintory program: makes the game's application, runs it until it ends, and returns its exit code
 // (1 when the window or the display could not be made). The application's destructor saves a game in
 // progress. Started with the crash handler's flag, it is instead the reporter of a crash that just
-// happened.
+// happened. With --record or --replay it records a game or plays one back (ReplaySession).
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "CommandLine.h"
 #include "framework/CrashHandler.h"
 #include "framework/CrashReporter.h"
+#include "game/ReplaySession.h"
 #include "game/WinMintoryApp.h"
 #include "platform/Files.h"
 #include "platform/UserFolders.h"
@@ -20,8 +22,28 @@ int main(int argc, char** argv) {
         std::unique_ptr<Lumo::Platform> platform = Lumo::CreatePlatform();
         return Lumo::CrashReporter::Run(argv[2], *platform);
     }
-    if (auto exitCode = Mintory::AnswerInfoOptions(std::vector<std::string>(argv + 1, argv + argc)))
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (auto exitCode = Mintory::AnswerInfoOptions(args))
         return *exitCode;
+    std::string error;
+    const auto options = Mintory::ParseRunOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "mintory: %s (see mintory --help)\n", error.c_str());
+        return 2;
+    }
+    std::string report;
+    if (!options->mRecordPath.empty()) {
+        const int exitCode =
+            Lumo::ReplaySession::Record(Lumo::ContentFolder(), Lumo::CreatePlatform(), options->mRecordPath, report);
+        std::fputs(report.c_str(), stdout);
+        return exitCode;
+    }
+    if (!options->mReplayPath.empty()) {
+        const int exitCode =
+            Lumo::ReplaySession::Replay(Lumo::ContentFolder(), options->mReplayPath, options->mWindow, report);
+        std::fputs(report.c_str(), stdout);
+        return exitCode;
+    }
     // The report goes where the player's other files are: the program's folder may not be writable.
     Lumo::CrashHandler crashHandler(Lumo::UserFolders::DataPath(Lumo::CrashHandler::kReportFileName));
     auto app = std::make_unique<Lumo::WinMintoryApp>();

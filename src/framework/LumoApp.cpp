@@ -7,6 +7,7 @@
 
 #include "base/Rand.h"
 #include "framework/CrashHandler.h"
+#include "framework/InputJournal.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "internet/HTTPTransfer.h"
@@ -114,7 +115,8 @@ void LumoApp::Init() {
     // The offer list and its downloads are the user's files: the program's folder is only read.
     UserFolders::MakeFolders(UserFolders::DataFolder());
     mInternetManager = new InternetManager(mPlatform.get(), UserFolders::DataFolder());
-    SeedRand(mPlatform->TickCount());
+    mRandSeed = mFixedRandSeed.value_or(mPlatform->TickCount());
+    SeedRand(mRandSeed);
     ReadFromRegistry();
     mWidgetManager = new WidgetManager(this);
     mWidgetManager->Resize(mWidth, mHeight);
@@ -147,7 +149,7 @@ void LumoApp::Start() {
             mLoadingThreadCompleted = true;
         };
         // Without a thread the resources are loaded here, before the loop starts.
-        if (!mPlatform->StartThread(body))
+        if (mRepeatable || !mPlatform->StartThread(body))
             body();
     }
 
@@ -159,7 +161,7 @@ void LumoApp::Start() {
     mLastTimerQueueTime = startTime;
     while (!mShutdown) {
         WindowEvent event;
-        while (!mShutdown && mPlatform->PollEvent(event))
+        while (!mShutdown && NextWindowEvent(event))
             HandleWindowEvent(event);
         uint32_t now = mPlatform->TickCount();
         if (Elapsed(now, mLastTimerQueueTime) >= mFrameTime) {
@@ -173,11 +175,17 @@ void LumoApp::Start() {
         }
     }
     mRunning = false;
+    if (mInputJournal)
+        mInputJournal->LoopEnded(GetLoopTime());
     while (mLoadingThreadStarted && !mLoadingThreadCompleted)
         mPlatform->Sleep(20);
     mPlatform->DebugOutput(GetStatistics(uint32_t(Elapsed(mPlatform->TickCount(), startTime))));
     mPlatform->EndTimerPeriod();
     OfferAd();
+}
+
+bool LumoApp::NextWindowEvent(WindowEvent& event) {
+    return mInputJournal ? mInputJournal->NextEvent(*mPlatform, GetLoopTime(), event) : mPlatform->PollEvent(event);
 }
 
 void LumoApp::OfferAd() {
@@ -219,6 +227,7 @@ void LumoApp::Process(bool allowSleep) {
         // Up to 5 ms early counts as due.
         if (Elapsed(now, mLastUpdateTime) >= mFrameTime - 5 && ++mUpdatesInARow < 10) {
             UpdateFrames();
+            ++mLoopUpdates;
             mLastUpdateTime += uint32_t(mFrameTime);
             if (Elapsed(now, mLastUpdateTime) > 1000)
                 mLastUpdateTime = now - 1000;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@ class DDInterface;
 class Dialog;
 class HTTPTransfer;
 class Image;
+class InputJournal;
 class InternetManager;
 class MemoryImage;
 class MusicInterface;
@@ -117,6 +119,10 @@ public:
     /// Only one copy may run on the user's data folder at a time (InstanceLock); a second one says so
     /// and ends with exit code 1 before it reads or writes anything.
     bool mSingleInstance = false;
+    /// A recorded or replayed run, which must repeat exactly: the loading work runs before the main loop
+    /// instead of beside it (the window shows once it is done), and the game's rules read the loop's own
+    /// clock (GetGameClock).
+    bool mRepeatable = false;
 
     /// Uses the back end chosen by CreatePlatform.
     LumoApp();
@@ -231,6 +237,20 @@ public:
     void RemoveMemoryImage(MemoryImage* image);
 
     Platform* GetPlatform() const { return mPlatform.get(); }
+    /// Fixes the seed Init gives the process-wide generator (Rand), which otherwise is the clock's reading at
+    /// Init. Call before Init; a recorded run keeps the seed so that its replay draws the same numbers.
+    void SetRandSeed(uint32_t seed) { mFixedRandSeed = seed; }
+    /// The seed Init gave the generator.
+    uint32_t GetRandSeed() const { return mRandSeed; }
+    /// The main loop takes its window events through journal (a recorder or a replay) instead of straight
+    /// from the platform; null: from the platform. Not owned; it must outlive Start.
+    void SetInputJournal(InputJournal* journal) { mInputJournal = journal; }
+    /// The main loop's own clock: milliseconds of updates run since the application was made (the update
+    /// period times the updates). Unlike the platform's clock it does not run ahead while the loop lags.
+    uint32_t GetLoopTime() const { return mLoopUpdates * uint32_t(mFrameTime); }
+    /// The milliseconds the game's rules measure with (idle time, a level's seconds): the platform's clock,
+    /// or in a repeatable run the loop's, so that a replay sees the very times its recording saw.
+    uint32_t GetGameClock() const { return mRepeatable ? GetLoopTime() : mPlatform->TickCount(); }
     /// The window procedure: handles one window event at once or queues it for the loop.
     void HandleWindowEvent(const WindowEvent& event);
     /// Hands every queued window message to the widget manager, in arrival order.
@@ -243,12 +263,18 @@ protected:
     void ProcessDeferredMessage(const WindowEvent& message);
     void CheckTimer();
     void DeleteSafeDeleteList();
+    /// The next window event for the loop, through the input journal when there is one.
+    bool NextWindowEvent(WindowEvent& event);
 
     std::unique_ptr<Platform> mPlatform;
     std::unique_ptr<InstanceLock> mInstanceLock;
     uint32_t mLastTimerQueueTime = 0; ///< when the 10 ms window timer last fired
     static constexpr int kUpdatesPerCrashRefresh = 100;
     int mUpdatesSinceCrashRefresh = 0;
+    std::optional<uint32_t> mFixedRandSeed;
+    uint32_t mRandSeed = 0;
+    InputJournal* mInputJournal = nullptr;
+    uint32_t mLoopUpdates = 0; ///< UpdateFrames calls made by Process
 };
 
 /// The one application object, set by LumoApp::Init (the crash reporter reaches it through this).

@@ -140,7 +140,7 @@ void MrMoney::Update() {
 void MrMoney::UpdateIdleCallOut() {
     if (mApp == nullptr || mWidgetManager == nullptr)
         return;
-    const uint32_t idleMs = mApp->GetPlatform()->TickCount() - mWidgetManager->mLastDownTick;
+    const uint32_t idleMs = mApp->GetGameClock() - mWidgetManager->mLastDownTick;
     if (idleMs < kIdleCallOutMs) {
         mIdleCalled = false;
     } else if (!mIdleCalled) {

@@ -250,8 +250,8 @@ bool WinMintoryApp::SoundsNeedUnpacking() const {
 }
 
 uint32_t WinMintoryApp::NowMs() const {
-    if (Platform* platform = GetPlatform()) {
-        return platform->TickCount();
+    if (GetPlatform() != nullptr) {
+        return GetGameClock();
     }
     using namespace std::chrono;
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());

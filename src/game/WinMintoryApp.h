@@ -80,7 +80,7 @@ public:
     /// Whether some compressed sound has no decoded cache file yet (the first run on this computer).
     bool SoundsNeedUnpacking() const;
 
-    /// Milliseconds of the platform clock (a steady clock without a platform).
+    /// Milliseconds of the game clock (GetGameClock; a steady clock without a platform).
     uint32_t NowMs() const;
 
     int mGameType = 0;   ///< 0 Action, 1 Strategy, 2 Puzzle

@@ -481,7 +481,7 @@ bool WidgetManager::RehupMouse() {
 }
 
 bool WidgetManager::MouseDown(int x, int y, int clickCount) {
-    mLastDownTick = mApp ? mApp->GetPlatform()->TickCount() : 0;
+    mLastDownTick = mApp ? mApp->GetGameClock() : 0;
     MouseMove(x, y);
     if (mPopupWidget && !mPopupWidget->Contains(x, y))
         RemovePopup();

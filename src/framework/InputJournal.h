@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+
+#include "platform/Platform.h"
+
+namespace Lumo {
+
+/// A window event with the loop time it was handed to the window procedure (LumoApp::GetLoopTime).
+struct TimedWindowEvent {
+    uint32_t mTime = 0;
+    WindowEvent mEvent;
+};
+
+/// Stands between the platform and the main loop's window procedure: a recorder writes down what the
+/// desktop hands over, a replay hands over what was written down instead. Times are the loop's own clock
+/// (updates run times the update period), so a replay meets every event between the same two updates as
+/// the recorded run did, however fast either machine was.
+class InputJournal {
+public:
+    virtual ~InputJournal() = default;
+    /// The next event for the window procedure at loopMs; false when none is waiting.
+    virtual bool NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) = 0;
+    /// The main loop ended at loopMs.
+    virtual void LoopEnded(uint32_t loopMs) = 0;
+};
+
+} // namespace Lumo

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "framework/InputJournal.h"
+
+namespace Lumo {
+
+class HeadlessPlatform;
+
+/// Hands recorded events to the loop when its clock reaches their times, in their order. The desktop's
+/// own input is dropped, except a request to close (the window's button or a quit signal), so a replay
+/// in the window can still be ended. When the loop reaches the recorded end and the program is still
+/// running, the player closes it as the window's button would. Main thread only.
+class InputPlayer : public InputJournal {
+public:
+    /// events sorted by time; cursorOwner (may be null) is the headless back end whose cursor follows the
+    /// recorded mouse, since the loop asks the platform where the cursor is.
+    InputPlayer(std::vector<TimedWindowEvent> events, uint32_t endTime, HeadlessPlatform* cursorOwner);
+
+    bool NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) override;
+    void LoopEnded(uint32_t loopMs) override;
+
+    /// Events handed over so far.
+    size_t GetPlayedCount() const { return mNext; }
+    /// Whether the player had to close the program at the recorded end (the recorded run ended by itself
+    /// there, so the replay went another way).
+    bool ClosedAtEnd() const { return mClosedAtEnd; }
+    /// The loop time the main loop ended at (0 until it did).
+    uint32_t GetEndTime() const { return mLoopEnd; }
+
+private:
+    std::vector<TimedWindowEvent> mEvents;
+    uint32_t mEndTime;
+    HeadlessPlatform* mCursorOwner;
+    size_t mNext = 0;
+    bool mClosedAtEnd = false;
+    uint32_t mLoopEnd = 0;
+};
+
+} // namespace Lumo

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "framework/InputJournal.h"
+
+namespace Lumo {
+
+/// Takes the desktop's events as the loop would and writes each down with its loop time. Paint is left
+/// out: it only shows the last frame again. Main thread only.
+class InputRecorder : public InputJournal {
+public:
+    /// At most maxEvents are kept; later ones still reach the program but make the record incomplete.
+    explicit InputRecorder(size_t maxEvents);
+
+    bool NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) override;
+    void LoopEnded(uint32_t loopMs) override;
+
+    const std::vector<TimedWindowEvent>& GetEvents() const { return mEvents; }
+    /// The loop time the main loop ended at (0 until it did).
+    uint32_t GetEndTime() const { return mEndTime; }
+    /// Whether events were dropped because maxEvents were kept already.
+    bool IsIncomplete() const { return mIncomplete; }
+
+private:
+    size_t mMaxEvents;
+    std::vector<TimedWindowEvent> mEvents;
+    uint32_t mEndTime = 0;
+    bool mIncomplete = false;
+};
+
+} // namespace Lumo

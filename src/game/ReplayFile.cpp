@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: MIT
+#include "game/ReplayFile.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+
+#include "platform/Files.h"
+
+namespace Lumo {
+
+namespace {
+
+constexpr std::array<const char*, 3> kModeNames = {"Action", "Strategy", "Puzzle"};
+constexpr int kMinSkill = 1;
+constexpr int kMaxSkill = 3;
+constexpr size_t kEventFields = 5;
+constexpr size_t kMaxFields = 8;
+
+struct KindName {
+    WindowEventKind mKind;
+    const char* mName;
+};
+// Timer is the loop's own and never comes from the desktop, so it is not in the list.
+constexpr std::array<KindName, 14> kKindNames = {{
+    {WindowEventKind::Paint, "Paint"},
+    {WindowEventKind::Close, "Close"},
+    {WindowEventKind::Activate, "Activate"},
+    {WindowEventKind::SysKeyDown, "SysKeyDown"},
+    {WindowEventKind::KeyDown, "KeyDown"},
+    {WindowEventKind::KeyUp, "KeyUp"},
+    {WindowEventKind::Char, "Char"},
+    {WindowEventKind::MouseMove, "MouseMove"},
+    {WindowEventKind::LeftDown, "LeftDown"},
+    {WindowEventKind::LeftDoubleClick, "LeftDoubleClick"},
+    {WindowEventKind::RightDown, "RightDown"},
+    {WindowEventKind::RightDoubleClick, "RightDoubleClick"},
+    {WindowEventKind::LeftUp, "LeftUp"},
+    {WindowEventKind::RightUp, "RightUp"},
+}};
+
+const char* KindToName(WindowEventKind kind) {
+    for (const KindName& entry : kKindNames)
+        if (entry.mKind == kind)
+            return entry.mName;
+    return nullptr;
+}
+
+std::optional<WindowEventKind> NameToKind(std::string_view name) {
+    for (const KindName& entry : kKindNames)
+        if (name == entry.mName)
+            return entry.mKind;
+    return std::nullopt;
+}
+
+/// A whole token as a number within [low, high].
+template <class T>
+std::optional<T> Number(std::string_view token, T low, T high) {
+    T value{};
+    const auto [end, fault] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (fault != std::errc() || end != token.data() + token.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+/// The line's words (split at spaces); false when there are more than kMaxFields.
+bool Split(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
+    size_t pos = 0;
+    while (pos < line.size()) {
+        if (line[pos] == ' ') {
+            ++pos;
+            continue;
+        }
+        const size_t end = std::min(line.find(' ', pos), line.size());
+        if (fields.size() == kMaxFields)
+            return false;
+        fields.push_back(line.substr(pos, end - pos));
+        pos = end;
+    }
+    return true;
+}
+
+/// A word of the file as an error message may quote it: at most 24 characters, anything but printable
+/// ASCII shown as '?', so that no file can put control codes on the player's terminal.
+std::string Quoted(std::string_view word) {
+    constexpr size_t kMaxQuoted = 24;
+    std::string shown;
+    for (char c : word.substr(0, kMaxQuoted))
+        shown += c >= ' ' && c <= '~' ? c : '?';
+    return word.size() > kMaxQuoted ? shown + "..." : shown;
+}
+
+std::string Fault(size_t lineNumber, const std::string& why) {
+    return "line " + std::to_string(lineNumber) + ": " + why;
+}
+
+} // namespace
+
+const char* ReplayFile::ModeName(int mode) {
+    return mode >= 0 && mode < int(kModeNames.size()) ? kModeNames[size_t(mode)] : "?";
+}
+
+bool ReplayFile::Parse(std::string_view text, std::string& error) {
+    mEvents.clear();
+    mEndTime = 0;
+    enum class Expect { Format, Mode, Skill, Seed, Events, Nothing };
+    Expect expect = Expect::Format;
+    std::vector<std::string_view> fields;
+    size_t lineNumber = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        ++lineNumber;
+        const size_t newline = text.find('\n', pos);
+        const size_t end = newline == std::string_view::npos ? text.size() : newline;
+        std::string_view line = text.substr(pos, end - pos);
+        pos = newline == std::string_view::npos ? text.size() : newline + 1;
+        // A file that went through an editor on another system may end its lines with "\r\n".
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.size() > kMaxLineLength) {
+            error = Fault(lineNumber, "longer than " + std::to_string(kMaxLineLength) + " characters");
+            return false;
+        }
+        if (!Split(line, fields)) {
+            error = Fault(lineNumber, "too many words");
+            return false;
+        }
+        if (fields.empty())
+            continue;
+        switch (expect) {
+            case Expect::Format: {
+                if (fields.size() != 2 || fields[0] != kFormatName) {
+                    error = Fault(lineNumber, std::string("not a replay (it must start with \"") + kFormatName + " " +
+                                                  std::to_string(kVersion) + "\")");
+                    return false;
+                }
+                if (Number<int>(fields[1], kVersion, kVersion) == std::nullopt) {
+                    error = Fault(lineNumber, "version " + Quoted(fields[1]) + " is not known (this program reads " +
+                                                  std::to_string(kVersion) + ")");
+                    return false;
+                }
+                expect = Expect::Mode;
+                break;
+            }
+            case Expect::Mode: {
+                std::optional<int> mode;
+                for (size_t i = 0; i < kModeNames.size(); ++i)
+                    if (fields.size() == 2 && fields[1] == kModeNames[i])
+                        mode = int(i);
+                if (fields[0] != "mode" || !mode) {
+                    error = Fault(lineNumber, "expected \"mode Action\", \"mode Strategy\" or \"mode Puzzle\"");
+                    return false;
+                }
+                mMode = *mode;
+                expect = Expect::Skill;
+                break;
+            }
+            case Expect::Skill: {
+                const auto skill = fields.size() == 2 ? Number<int>(fields[1], kMinSkill, kMaxSkill) : std::nullopt;
+                if (fields[0] != "skill" || !skill) {
+                    error = Fault(lineNumber, "expected \"skill N\" with N from 1 to 3");
+                    return false;
+                }
+                mSkill = *skill;
+                expect = Expect::Seed;
+                break;
+            }
+            case Expect::Seed: {
+                const auto seed = fields.size() == 2 ? Number<uint32_t>(fields[1], 0, UINT32_MAX) : std::nullopt;
+                if (fields[0] != "seed" || !seed) {
+                    error = Fault(lineNumber, "expected \"seed N\" with N from 0 to 4294967295");
+                    return false;
+                }
+                mSeed = *seed;
+                expect = Expect::Events;
+                break;
+            }
+            case Expect::Events: {
+                const uint32_t last = mEvents.empty() ? 0 : mEvents.back().mTime;
+                if (fields[0] == "end") {
+                    const auto endTime =
+                        fields.size() == 2 ? Number<uint32_t>(fields[1], last, kMaxTime) : std::nullopt;
+                    if (!endTime) {
+                        error = Fault(lineNumber, "expected \"end MS\" with MS from the last event's time to " +
+                                                      std::to_string(kMaxTime));
+                        return false;
+                    }
+                    mEndTime = *endTime;
+                    expect = Expect::Nothing;
+                    break;
+                }
+                if (fields.size() != kEventFields) {
+                    error = Fault(lineNumber, "expected \"MS KIND PARAMETER X Y\" or \"end MS\"");
+                    return false;
+                }
+                if (mEvents.size() == kMaxEvents) {
+                    error = Fault(lineNumber, "more than " + std::to_string(kMaxEvents) + " events");
+                    return false;
+                }
+                const auto time = Number<uint32_t>(fields[0], last, kMaxTime);
+                if (!time) {
+                    error = Fault(lineNumber, "the time must be a number of milliseconds from the last event's (" +
+                                                  std::to_string(last) + ") to " + std::to_string(kMaxTime));
+                    return false;
+                }
+                const auto kind = NameToKind(fields[1]);
+                if (!kind) {
+                    error = Fault(lineNumber, "unknown event kind \"" + Quoted(fields[1]) + "\"");
+                    return false;
+                }
+                const auto parameter = Number<uint32_t>(fields[2], 0, UINT32_MAX);
+                const auto x = Number<int>(fields[3], -kMaxCoordinate, kMaxCoordinate);
+                const auto y = Number<int>(fields[4], -kMaxCoordinate, kMaxCoordinate);
+                if (!parameter || !x || !y) {
+                    error =
+                        Fault(lineNumber, "the parameter must be from 0 to 4294967295, X and Y from -" +
+                                              std::to_string(kMaxCoordinate) + " to " + std::to_string(kMaxCoordinate));
+                    return false;
+                }
+                mEvents.push_back({*time, {*kind, *parameter, *x, *y}});
+                break;
+            }
+            case Expect::Nothing:
+                error = Fault(lineNumber, "nothing may follow the end line");
+                return false;
+        }
+    }
+    if (expect != Expect::Nothing) {
+        const char* missing = expect == Expect::Format  ? "the format line"
+                              : expect == Expect::Mode  ? "the mode line"
+                              : expect == Expect::Skill ? "the skill line"
+                              : expect == Expect::Seed  ? "the seed line"
+                                                        : "the end line";
+        error = Fault(lineNumber + 1, std::string("the file ends before ") + missing);
+        return false;
+    }
+    return true;
+}
+
+std::string ReplayFile::ToText() const {
+    std::string text = std::string(kFormatName) + " " + std::to_string(kVersion) + "\n";
+    text += std::string("mode ") + ModeName(mMode) + "\n";
+    text += "skill " + std::to_string(mSkill) + "\n";
+    text += "seed " + std::to_string(mSeed) + "\n";
+    for (const TimedWindowEvent& timed : mEvents) {
+        const char* kind = KindToName(timed.mEvent.mKind);
+        if (kind == nullptr)
+            continue;
+        text += std::to_string(timed.mTime) + " " + kind + " " + std::to_string(timed.mEvent.mWParam) + " " +
+                std::to_string(timed.mEvent.mX) + " " + std::to_string(timed.mEvent.mY) + "\n";
+    }
+    text += "end " + std::to_string(mEndTime) + "\n";
+    return text;
+}
+
+bool ReplayFile::Load(const std::string& path, std::string& error) {
+    bool cutShort = false;
+    const auto bytes = ReadFileStart(path, kMaxFileBytes, cutShort);
+    if (!bytes) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    if (cutShort) {
+        error = path + ": larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return false;
+    }
+    if (!Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool ReplayFile::Save(const std::string& path, std::string& error) const {
+    const std::string text = ToText();
+    return WriteFileAtomically(path, text.data(), text.size(), &error);
+}
+
+} // namespace Lumo

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/InputJournal.h"
+
+namespace Lumo {
+
+/// A recorded run of the program as text, one item a line:
+///
+///     mintory-replay 1
+///     mode Action
+///     skill 1
+///     seed 1234
+///     0 Activate 1 0 0
+///     1250 MouseMove 0 320 240
+///     1250 LeftDown 1 320 240
+///     end 61230
+///
+/// The first line names the format and its version. Mode and skill are the game the run played (its last
+/// choice), seed the generator's seed, then each window event with its loop time (milliseconds, never
+/// decreasing), kind, parameter and position; the end line holds the loop time the run ended at. A file is
+/// untrusted: lines, events, numbers and the file itself are bounded, and anything else is refused with a
+/// one-line reason.
+class ReplayFile {
+public:
+    static constexpr const char* kFormatName = "mintory-replay";
+    static constexpr int kVersion = 1;
+    static constexpr size_t kMaxLineLength = 128;
+    static constexpr size_t kMaxEvents = 1000000;
+    static constexpr size_t kMaxFileBytes = size_t(64) << 20;
+    static constexpr uint32_t kMaxTime = 0x7FFFFFFF; ///< about 24 days of loop time
+    static constexpr int kMaxCoordinate = 100000;
+
+    /// Names of the modes in the file, by Board::GameType.
+    static const char* ModeName(int mode);
+
+    int mMode = 0;
+    int mSkill = 1;
+    uint32_t mSeed = 0;
+    std::vector<TimedWindowEvent> mEvents;
+    uint32_t mEndTime = 0;
+
+    /// Reads the text; on a fault this object is left unspecified and error is "line N: why".
+    bool Parse(std::string_view text, std::string& error);
+    /// The text Parse reads back to the same record.
+    std::string ToText() const;
+    /// Parse on a file's contents; error also names a file that cannot be read or is too large.
+    bool Load(const std::string& path, std::string& error);
+    /// ToText written atomically.
+    bool Save(const std::string& path, std::string& error) const;
+};
+
+} // namespace Lumo

@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: MIT
+#include "game/ReplaySession.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "framework/InputPlayer.h"
+#include "framework/InputRecorder.h"
+#include "game/Board.h"
+#include "game/ReplayFile.h"
+#include "game/WinMintoryApp.h"
+#include "graphics/FrameHash.h"
+#include "platform/Files.h"
+#include "platform/SettingsStore.h"
+#include "platform/UserFolders.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace Lumo {
+
+namespace {
+
+/// The calendar date a headless replay's wall clock starts at (2026-01-01 00:00 UTC), so that dates in
+/// the score tables do not depend on the day of the replay.
+constexpr int64_t kReplayWallClock = 1767225600;
+/// The largest saved game read back for the report.
+constexpr size_t kMaxSaveBytes = size_t(16) << 20;
+
+/// FNV-1a, 64 bits, over bytes.
+uint64_t HashBytes(const std::vector<uint8_t>& bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (uint8_t byte : bytes) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string Hex(uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, value);
+    return text;
+}
+
+/// Fresh data, config and cache folders in a new temporary folder, named by the XDG variables for the life
+/// of the object; then the variables are restored and the folder removed.
+class TemporaryProfile {
+public:
+    TemporaryProfile() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/mintory_replay_XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
+        mRoot = pattern;
+        for (auto& [name, folder, old] : mVariables) {
+            if (const char* value = std::getenv(name))
+                old = value;
+            setenv(name, (mRoot + "/" + folder).c_str(), 1);
+        }
+    }
+    ~TemporaryProfile() {
+        if (mRoot.empty())
+            return;
+        for (auto& [name, folder, old] : mVariables) {
+            if (old)
+                setenv(name, old->c_str(), 1);
+            else
+                unsetenv(name);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(mRoot, ignored);
+    }
+    TemporaryProfile(const TemporaryProfile&) = delete;
+    TemporaryProfile& operator=(const TemporaryProfile&) = delete;
+
+    bool IsReady() const { return !mRoot.empty(); }
+
+private:
+    struct Variable {
+        const char* mName;
+        const char* mFolder;
+        std::optional<std::string> mOld;
+    };
+    std::string mRoot;
+    Variable mVariables[3] = {
+        {"XDG_DATA_HOME", "data", {}}, {"XDG_CONFIG_HOME", "config", {}}, {"XDG_CACHE_HOME", "cache", {}}};
+};
+
+/// Runs in another working folder for the life of the object.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& folder) {
+        std::error_code error;
+        mOld = std::filesystem::current_path(error);
+        std::filesystem::current_path(folder, error);
+        mChanged = !error;
+    }
+    ~WorkingFolder() {
+        std::error_code ignored;
+        if (mChanged)
+            std::filesystem::current_path(mOld, ignored);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+    bool IsChanged() const { return mChanged; }
+
+private:
+    std::filesystem::path mOld;
+    bool mChanged = false;
+};
+
+/// The recorder with a scripted player in front: the player's input for a pass goes into the platform
+/// before the recorder takes the pass's events.
+class FedRecorder : public InputJournal {
+public:
+    FedRecorder(InputRecorder& recorder, WinMintoryApp& app, const ReplaySession::Feeder& feeder)
+        : mRecorder(recorder), mApp(app), mFeeder(feeder) {}
+
+    bool NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) override {
+        if (mPassStart) {
+            mPassStart = false;
+            mFeeder(mApp, loopMs);
+        }
+        const bool taken = mRecorder.NextEvent(platform, loopMs, event);
+        mPassStart = !taken;
+        return taken;
+    }
+    void LoopEnded(uint32_t loopMs) override { mRecorder.LoopEnded(loopMs); }
+
+private:
+    InputRecorder& mRecorder;
+    WinMintoryApp& mApp;
+    const ReplaySession::Feeder& mFeeder;
+    bool mPassStart = true;
+};
+
+/// What both kinds of run change in the application before Init.
+void PrepareApp(WinMintoryApp& app) {
+    // Files an older version left beside the program stay there: this run's data folder is thrown away.
+    app.mUserFileNames.clear();
+    app.mRepeatable = true;
+    // No answer from a server may steer the run.
+    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + app.mRegKey));
+    store.WriteDword("DontUpdate", 1);
+    store.Save();
+}
+
+void Complain(const std::string& text) { std::fprintf(stderr, "mintory: %s\n", text.c_str()); }
+
+/// The first line of a final state: the run as its file names it, the events handed over and the end.
+std::string RunLine(const ReplayFile& replay, size_t played, uint32_t endTime) {
+    return std::string("mode ") + ReplayFile::ModeName(replay.mMode) + ", skill " + std::to_string(replay.mSkill) +
+           ", seed " + std::to_string(replay.mSeed) + ": " + std::to_string(played) + " of " +
+           std::to_string(replay.mEvents.size()) + " events, ended at " + std::to_string(endTime) + " ms\n";
+}
+
+/// The last presented frame's line (only the headless back end keeps it).
+std::string FrameLine(const HeadlessPlatform* headless) {
+    if (headless == nullptr)
+        return "frame not kept in the window\n";
+    if (headless->GetLastFrame().empty())
+        return "frame none\n";
+    const int width = headless->GetLastFrameWidth();
+    const int height = headless->GetLastFrameHeight();
+    return "frame " + std::to_string(width) + "x" + std::to_string(height) + ", fnv1a64 " +
+           Hex(FrameHash(width, height, headless->GetLastFrame())) + "\n";
+}
+
+/// The saved game's line: what the run left in its data folder once the program was gone.
+std::string SaveLine() {
+    const std::string path = UserFolders::DataPath(Board::kSaveFileName);
+    if (!FileExists(path))
+        return "save none\n";
+    const auto bytes = ReadWholeFile(path, kMaxSaveBytes);
+    if (!bytes)
+        return "save unreadable\n";
+    return "save " + std::to_string(bytes->size()) + " bytes, fnv1a64 " + Hex(HashBytes(*bytes)) + "\n";
+}
+
+} // namespace
+
+int ReplaySession::Record(const std::string& contentFolder, std::unique_ptr<Platform> platform, const std::string& path,
+                          std::string& report, const Feeder& feeder, std::optional<uint32_t> seed) {
+    std::error_code error;
+    const std::string target = std::filesystem::absolute(path, error).string();
+    TemporaryProfile profile;
+    if (error || !profile.IsReady()) {
+        Complain("cannot make the temporary folders of a recording");
+        return 1;
+    }
+    WorkingFolder folder(contentFolder);
+    auto* headless = dynamic_cast<HeadlessPlatform*>(platform.get());
+    if (headless)
+        headless->SetWallClock(kReplayWallClock);
+    auto app = std::make_unique<WinMintoryApp>(std::move(platform));
+    PrepareApp(*app);
+    if (seed)
+        app->SetRandSeed(*seed);
+    InputRecorder recorder(ReplayFile::kMaxEvents);
+    FedRecorder fed(recorder, *app, feeder);
+    app->SetInputJournal(feeder ? static_cast<InputJournal*>(&fed) : &recorder);
+    app->Init();
+    app->Start();
+    app->Shutdown();
+    ReplayFile replay;
+    replay.mMode = app->mGameType;
+    replay.mSkill = app->mSkillLevel;
+    replay.mSeed = app->GetRandSeed();
+    replay.mEvents = recorder.GetEvents();
+    replay.mEndTime = recorder.GetEndTime();
+    const int exitCode = app->mExitCode;
+    const std::string frameLine = FrameLine(headless);
+    // The destructor settles a game still in progress, as the program's end does.
+    app.reset();
+    report = RunLine(replay, replay.mEvents.size(), replay.mEndTime) + SaveLine() + frameLine;
+    if (recorder.IsIncomplete()) {
+        Complain("the recording is too long (more than " + std::to_string(ReplayFile::kMaxEvents) +
+                 " events); nothing was written");
+        return 1;
+    }
+    std::string whyNot;
+    if (!replay.Save(target, whyNot)) {
+        Complain("the replay could not be written: " + whyNot);
+        return 1;
+    }
+    return exitCode;
+}
+
+int ReplaySession::Replay(const std::string& contentFolder, const std::string& path, bool inWindow,
+                          std::string& report) {
+    ReplayFile replay;
+    std::string error;
+    if (!replay.Load(path, error)) {
+        Complain(error);
+        return kRefused;
+    }
+    TemporaryProfile profile;
+    if (!profile.IsReady()) {
+        Complain("cannot make the temporary folders of a replay");
+        return 1;
+    }
+    WorkingFolder folder(contentFolder);
+    HeadlessPlatform* headless = nullptr;
+    std::unique_ptr<Platform> platform;
+    if (inWindow) {
+        platform = CreatePlatform();
+    } else {
+        auto owned = std::make_unique<HeadlessPlatform>();
+        owned->SetWallClock(kReplayWallClock);
+        headless = owned.get();
+        platform = std::move(owned);
+    }
+    auto app = std::make_unique<WinMintoryApp>(std::move(platform));
+    PrepareApp(*app);
+    app->SetRandSeed(replay.mSeed);
+    InputPlayer player(replay.mEvents, replay.mEndTime, headless);
+    app->SetInputJournal(&player);
+    app->Init();
+    app->Start();
+    app->Shutdown();
+    const std::string frameLine = FrameLine(headless);
+    const int mode = app->mGameType;
+    const int skill = app->mSkillLevel;
+    const int exitCode = app->mExitCode;
+    // The destructor settles a game still in progress, as the program's end does.
+    app.reset();
+    report = RunLine(replay, player.GetPlayedCount(), player.GetEndTime()) + SaveLine() + frameLine;
+    if (exitCode != 0)
+        return exitCode;
+    if (player.ClosedAtEnd() || player.GetEndTime() != replay.mEndTime || mode != replay.mMode ||
+        skill != replay.mSkill) {
+        Complain(std::string("the replay went another way than its recording: it ended at ") +
+                 std::to_string(player.GetEndTime()) + " ms" + (player.ClosedAtEnd() ? " (closed by the replay)" : "") +
+                 " in " + ReplayFile::ModeName(mode) + " skill " + std::to_string(skill) + ", the recording at " +
+                 std::to_string(replay.mEndTime) + " ms in " + ReplayFile::ModeName(replay.mMode) + " skill " +
+                 std::to_string(replay.mSkill));
+        return kDiverged;
+    }
+    return 0;
+}
+
+} // namespace Lumo

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace Lumo {
+
+class WinMintoryApp;
+
+/// Records a run of the program into a replay file (ReplayFile) and plays one back. Both run on a fresh,
+/// temporary set of user folders (saved game, scores, settings and caches), removed at the end, with the
+/// update check off and the loading done before the loop, so that a replay starts where its recording
+/// started and repeats exactly; the player's own files are neither read nor changed.
+class ReplaySession {
+public:
+    /// Called at the start of each pass of a recorded run's loop, before its events are taken: a scripted
+    /// player puts its input into the platform here.
+    using Feeder = std::function<void(WinMintoryApp& app, uint32_t loopMs)>;
+
+    /// Exit codes of Replay besides the program's own.
+    static constexpr int kRefused = 2;  ///< the file could not be read or is not a replay
+    static constexpr int kDiverged = 3; ///< the replay ended otherwise than the recording
+
+    /// Runs the program on platform with its content from contentFolder, recording every window event with
+    /// its loop time, and writes the replay to path (atomically) when it ends. The generator's seed is the
+    /// clock's unless seed is given. A headless platform's wall clock is set as a replay's is. report gets
+    /// the run's final state as Replay reports it, so that the two can be compared. Returns the program's
+    /// exit code, or 1 (with a message on stderr) when the replay could not be written.
+    static int Record(const std::string& contentFolder, std::unique_ptr<Platform> platform, const std::string& path,
+                      std::string& report, const Feeder& feeder = {}, std::optional<uint32_t> seed = std::nullopt);
+    /// Plays the replay at path: headless with the virtual clock, or in the window in real time. report
+    /// gets the final state, three lines: the run, the saved game's size and hash (or none), the last
+    /// frame's size and hash (headless only). Faults go to stderr. Returns 0, the program's exit code when
+    /// it failed, kRefused or kDiverged.
+    static int Replay(const std::string& contentFolder, const std::string& path, bool inWindow, std::string& report);
+};
+
+} // namespace Lumo

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+// The replay file: its text, round trips, refused files with their one-line reasons, and a replay that
+// goes another way than its recording.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/ReplayFile.h"
+#include "game/ReplaySession.h"
+
+namespace Lumo::test {
+namespace {
+
+constexpr const char* kHeader = "mintory-replay 1\nmode Strategy\nskill 2\nseed 4294967295\n";
+
+ReplayFile Sample() {
+    ReplayFile replay;
+    replay.mMode = 1;
+    replay.mSkill = 2;
+    replay.mSeed = 4294967295u;
+    replay.mEvents = {
+        {0, {WindowEventKind::Activate, 1, 0, 0}},        {1250, {WindowEventKind::MouseMove, 1, -3, 481}},
+        {1250, {WindowEventKind::LeftDown, 1, 320, 240}}, {1300, {WindowEventKind::KeyDown, 13, 0, 0}},
+        {1310, {WindowEventKind::Char, 255, 0, 0}},       {1400, {WindowEventKind::Close, 15, 0, 0}}};
+    replay.mEndTime = 1400;
+    return replay;
+}
+
+TEST(ReplayFile, WritesOneItemALine) {
+    EXPECT_EQ(Sample().ToText(), std::string(kHeader) + "0 Activate 1 0 0\n"
+                                                        "1250 MouseMove 1 -3 481\n"
+                                                        "1250 LeftDown 1 320 240\n"
+                                                        "1300 KeyDown 13 0 0\n"
+                                                        "1310 Char 255 0 0\n"
+                                                        "1400 Close 15 0 0\n"
+                                                        "end 1400\n");
+}
+
+TEST(ReplayFile, ReadsBackWhatItWrote) {
+    const ReplayFile written = Sample();
+    ReplayFile read;
+    std::string error;
+    ASSERT_TRUE(read.Parse(written.ToText(), error)) << error;
+    EXPECT_EQ(read.mMode, 1);
+    EXPECT_EQ(read.mSkill, 2);
+    EXPECT_EQ(read.mSeed, 4294967295u);
+    EXPECT_EQ(read.mEndTime, 1400u);
+    ASSERT_EQ(read.mEvents.size(), written.mEvents.size());
+    for (size_t i = 0; i < read.mEvents.size(); ++i) {
+        EXPECT_EQ(read.mEvents[i].mTime, written.mEvents[i].mTime);
+        EXPECT_EQ(read.mEvents[i].mEvent.mKind, written.mEvents[i].mEvent.mKind);
+        EXPECT_EQ(read.mEvents[i].mEvent.mWParam, written.mEvents[i].mEvent.mWParam);
+        EXPECT_EQ(read.mEvents[i].mEvent.mX, written.mEvents[i].mEvent.mX);
+        EXPECT_EQ(read.mEvents[i].mEvent.mY, written.mEvents[i].mEvent.mY);
+    }
+}
+
+TEST(ReplayFile, TakesWindowsLineEndsBlankLinesAndExtraSpaces) {
+    ReplayFile read;
+    std::string error;
+    ASSERT_TRUE(read.Parse("mintory-replay 1\r\n\r\nmode  Puzzle\nskill 3\r\nseed 7\n\n5 KeyUp 65 0 0\nend 9", error))
+        << error;
+    EXPECT_EQ(read.mMode, 2);
+    EXPECT_EQ(read.mSkill, 3);
+    EXPECT_EQ(read.mSeed, 7u);
+    ASSERT_EQ(read.mEvents.size(), 1u);
+    EXPECT_EQ(read.mEvents[0].mEvent.mKind, WindowEventKind::KeyUp);
+    EXPECT_EQ(read.mEndTime, 9u);
+}
+
+TEST(ReplayFile, RefusesDamagedFilesWithTheLineAndTheReason) {
+    const std::string header = kHeader;
+    const struct {
+        std::string mText;
+        std::string mError;
+    } cases[] = {
+        {"", "line 1: the file ends before the format line"},
+        {"mintory-replay 2\n", "line 1: version 2 is not known (this program reads 1)"},
+        {"mintory-replay one\n", "line 1: version one is not known (this program reads 1)"},
+        {"GIF89a\n", "line 1: not a replay (it must start with \"mintory-replay 1\")"},
+        {"mintory-replay 1\nmode Arcade\n", "line 2: expected \"mode Action\", \"mode Strategy\" or \"mode Puzzle\""},
+        {"mintory-replay 1\nmode Action\nskill 4\n", "line 3: expected \"skill N\" with N from 1 to 3"},
+        {"mintory-replay 1\nmode Action\nskill 1\nseed 4294967296\n",
+         "line 4: expected \"seed N\" with N from 0 to 4294967295"},
+        {"mintory-replay 1\nmode Action\nskill 1\nseed -1\n",
+         "line 4: expected \"seed N\" with N from 0 to 4294967295"},
+        {"mintory-replay 1\nmode Action\n", "line 3: the file ends before the skill line"},
+        {header, "line 5: the file ends before the end line"},
+        {header + "10 Timer 100 0 0\nend 10\n", "line 5: unknown event kind \"Timer\""},
+        {header + "10 KeyDown 13 0\nend 10\n", "line 5: expected \"MS KIND PARAMETER X Y\" or \"end MS\""},
+        {header + "10 KeyDown 13 0 0\n9 KeyUp 13 0 0\n",
+         "line 6: the time must be a number of milliseconds from the last event's (10) to 2147483647"},
+        {header + "2147483648 KeyDown 13 0 0\n",
+         "line 5: the time must be a number of milliseconds from the last event's (0) to 2147483647"},
+        {header + "+5 KeyDown 13 0 0\n",
+         "line 5: the time must be a number of milliseconds from the last event's (0) to 2147483647"},
+        {header + "5 MouseMove 0 100001 0\n",
+         "line 5: the parameter must be from 0 to 4294967295, X and Y from -100000 to 100000"},
+        {header + "5 MouseMove 0x10 0 0\n",
+         "line 5: the parameter must be from 0 to 4294967295, X and Y from -100000 to 100000"},
+        {header + "10 KeyDown 13 0 0\nend 9\n",
+         "line 6: expected \"end MS\" with MS from the last event's time to 2147483647"},
+        {header + "end 10\n11 KeyDown 13 0 0\n", "line 6: nothing may follow the end line"},
+        {header + "1 2 3 4 5 6 7 8 9\n", "line 5: too many words"},
+        {header + std::string(129, '1') + "\n", "line 5: longer than 128 characters"},
+        {std::string("mintory-replay 1\0\n", 18), "line 1: version 1? is not known (this program reads 1)"},
+        {header + "5 \x1b[2JKeyDownKeyDownKeyDown 0 0 0\n",
+         "line 5: unknown event kind \"?[2JKeyDownKeyDownKeyDow...\""},
+    };
+    for (const auto& c : cases) {
+        ReplayFile replay;
+        std::string error;
+        EXPECT_FALSE(replay.Parse(c.mText, error)) << c.mText;
+        EXPECT_EQ(error, c.mError) << c.mText;
+    }
+}
+
+TEST(ReplayFile, RefusesMoreEventsThanItsBound) {
+    std::string text = kHeader;
+    text.reserve(text.size() + (ReplayFile::kMaxEvents + 1) * 16);
+    for (size_t i = 0; i <= ReplayFile::kMaxEvents; ++i)
+        text += "0 KeyDown 65 0 0\n";
+    ReplayFile replay;
+    std::string error;
+    EXPECT_FALSE(replay.Parse(text, error));
+    EXPECT_EQ(error, "line " + std::to_string(5 + ReplayFile::kMaxEvents) + ": more than 1000000 events");
+}
+
+TEST(ReplayFile, NamesAFileThatCannotBeRead) {
+    ReplayFile replay;
+    std::string error;
+    EXPECT_FALSE(replay.Load("/nonexistent/none.replay", error));
+    EXPECT_EQ(error, "/nonexistent/none.replay: cannot be read");
+}
+
+TEST(ReplaySession, AReplayThatOutlivesItsRecordingIsClosedAndReportedAsDiverged) {
+    const std::string path = ::testing::TempDir() + "replay_outlives.replay";
+    ReplayFile replay;
+    replay.mEndTime = 500;
+    std::string error;
+    ASSERT_TRUE(replay.Save(path, error)) << error;
+    std::string report;
+    // Nothing happens in 500 ms of the title screen, so the program is still running after the end.
+    EXPECT_EQ(ReplaySession::Replay(LUMO_GAME_DIR, path, false, report), ReplaySession::kDiverged);
+    EXPECT_EQ(report.substr(0, report.find('\n')), "mode Action, skill 1, seed 0: 0 of 0 events, ended at 510 ms");
+}
+
+TEST(ReplaySession, ARefusedFileEndsWithItsOwnExitCode) {
+    std::string report;
+    EXPECT_EQ(ReplaySession::Replay(LUMO_GAME_DIR, "/nonexistent/none.replay", false, report), ReplaySession::kRefused);
+    EXPECT_EQ(report, "");
+}
+
+} // namespace
+} // namespace Lumo::test
