@@ -21,6 +21,9 @@ public:
     virtual ~InputJournal() = default;
     /// The next event for the window procedure at loopMs; false when none is waiting.
     virtual bool NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) = 0;
+    /// Where the pointer is (game pixels) for the loop's check whether it left the window, and whether it
+    /// is over the window.
+    virtual bool PointerOverWindow(Platform& platform, int& x, int& y) = 0;
     /// The main loop ended at loopMs.
     virtual void LoopEnded(uint32_t loopMs) = 0;
 };

@@ -3,8 +3,6 @@
 
 #include <utility>
 
-#include "platform/headless/HeadlessPlatform.h"
-
 namespace Lumo {
 
 namespace {
@@ -26,8 +24,8 @@ bool CarriesPosition(WindowEventKind kind) {
 
 } // namespace
 
-InputPlayer::InputPlayer(std::vector<TimedWindowEvent> events, uint32_t endTime, HeadlessPlatform* cursorOwner)
-    : mEvents(std::move(events)), mEndTime(endTime), mCursorOwner(cursorOwner) {}
+InputPlayer::InputPlayer(std::vector<TimedWindowEvent> events, uint32_t endTime)
+    : mEvents(std::move(events)), mEndTime(endTime) {}
 
 bool InputPlayer::NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) {
     WindowEvent live;
@@ -39,9 +37,10 @@ bool InputPlayer::NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& ev
     }
     if (mNext < mEvents.size() && mEvents[mNext].mTime <= loopMs) {
         event = mEvents[mNext++].mEvent;
-        if (mCursorOwner && CarriesPosition(event.mKind)) {
-            mCursorOwner->SetCursorPosition(event.mX, event.mY);
-            mCursorOwner->SetCursorOverWindow(true);
+        if (CarriesPosition(event.mKind)) {
+            mPointerSeen = true;
+            mPointerX = event.mX;
+            mPointerY = event.mY;
         }
         return true;
     }
@@ -52,6 +51,13 @@ bool InputPlayer::NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& ev
         return true;
     }
     return false;
+}
+
+bool InputPlayer::PointerOverWindow(Platform& platform, int& x, int& y) {
+    (void)platform;
+    x = mPointerX;
+    y = mPointerY;
+    return mPointerSeen;
 }
 
 void InputPlayer::LoopEnded(uint32_t loopMs) { mLoopEnd = loopMs; }

@@ -8,19 +8,19 @@
 
 namespace Lumo {
 
-class HeadlessPlatform;
-
 /// Hands recorded events to the loop when its clock reaches their times, in their order. The desktop's
 /// own input is dropped, except a request to close (the window's button or a quit signal), so a replay
 /// in the window can still be ended. When the loop reaches the recorded end and the program is still
 /// running, the player closes it as the window's button would. Main thread only.
 class InputPlayer : public InputJournal {
 public:
-    /// events sorted by time; cursorOwner (may be null) is the headless back end whose cursor follows the
-    /// recorded mouse, since the loop asks the platform where the cursor is.
-    InputPlayer(std::vector<TimedWindowEvent> events, uint32_t endTime, HeadlessPlatform* cursorOwner);
+    /// events sorted by time.
+    InputPlayer(std::vector<TimedWindowEvent> events, uint32_t endTime);
 
     bool NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) override;
+    /// The recorded mouse's last place, over the window from its first event on (the desktop's own pointer
+    /// is not asked, so a replay in the window goes as one without).
+    bool PointerOverWindow(Platform& platform, int& x, int& y) override;
     void LoopEnded(uint32_t loopMs) override;
 
     /// Events handed over so far.
@@ -34,7 +34,9 @@ public:
 private:
     std::vector<TimedWindowEvent> mEvents;
     uint32_t mEndTime;
-    HeadlessPlatform* mCursorOwner;
+    bool mPointerSeen = false;
+    int mPointerX = 0;
+    int mPointerY = 0;
     size_t mNext = 0;
     bool mClosedAtEnd = false;
     uint32_t mLoopEnd = 0;

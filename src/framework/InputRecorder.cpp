@@ -17,6 +17,11 @@ bool InputRecorder::NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& 
     return true;
 }
 
+bool InputRecorder::PointerOverWindow(Platform& platform, int& x, int& y) {
+    platform.GetCursorPosition(x, y);
+    return platform.IsCursorOverWindow();
+}
+
 void InputRecorder::LoopEnded(uint32_t loopMs) { mEndTime = loopMs; }
 
 } // namespace Lumo

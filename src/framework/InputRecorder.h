@@ -16,6 +16,8 @@ public:
     explicit InputRecorder(size_t maxEvents);
 
     bool NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) override;
+    /// The desktop's pointer; its leaving the window is not written down (a replay keeps it over the window).
+    bool PointerOverWindow(Platform& platform, int& x, int& y) override;
     void LoopEnded(uint32_t loopMs) override;
 
     const std::vector<TimedWindowEvent>& GetEvents() const { return mEvents; }

@@ -225,7 +225,9 @@ void LumoApp::Process(bool allowSleep) {
     for (int repetition = 0; repetition < 10; ++repetition) {
         uint32_t now = mPlatform->TickCount();
         // Up to 5 ms early counts as due.
-        if (Elapsed(now, mLastUpdateTime) >= mFrameTime - 5 && ++mUpdatesInARow < 10) {
+        // A repeatable run takes its input between any two updates, so it never runs two in one pass.
+        const int updatesPerPass = mRepeatable ? 1 : kMaxUpdatesPerPass;
+        if (Elapsed(now, mLastUpdateTime) >= mFrameTime - 5 && ++mUpdatesInARow <= updatesPerPass) {
             UpdateFrames();
             ++mLoopUpdates;
             mLastUpdateTime += uint32_t(mFrameTime);

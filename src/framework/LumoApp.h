@@ -270,6 +270,8 @@ protected:
     std::unique_ptr<InstanceLock> mInstanceLock;
     uint32_t mLastTimerQueueTime = 0; ///< when the 10 ms window timer last fired
     static constexpr int kUpdatesPerCrashRefresh = 100;
+    /// Updates the loop runs in one pass when it is behind, before it draws and takes input again.
+    static constexpr int kMaxUpdatesPerPass = 9;
     int mUpdatesSinceCrashRefresh = 0;
     std::optional<uint32_t> mFixedRandSeed;
     uint32_t mRandSeed = 0;

@@ -4,6 +4,7 @@
 #include "framework/LumoApp.h"
 
 #include "base/KeyCodes.h"
+#include "framework/InputJournal.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
 #include "widgets/Dialog.h"
@@ -319,8 +320,14 @@ void LumoApp::CheckTimer() {
         URLOpenFailed(mOpeningURL);
     int x = 0;
     int y = 0;
-    mPlatform->GetCursorPosition(x, y);
-    bool inside = mPlatform->IsCursorOverWindow() && x >= 0 && y >= 0 && x < mWidth && y < mHeight;
+    bool over = false;
+    if (mInputJournal) {
+        over = mInputJournal->PointerOverWindow(*mPlatform, x, y);
+    } else {
+        mPlatform->GetCursorPosition(x, y);
+        over = mPlatform->IsCursorOverWindow();
+    }
+    bool inside = over && x >= 0 && y >= 0 && x < mWidth && y < mHeight;
     if (inside != mMouseIn) {
         if (!inside && mWidgetManager)
             mWidgetManager->MouseExit(x, y);

@@ -131,6 +131,9 @@ public:
         mPassStart = !taken;
         return taken;
     }
+    bool PointerOverWindow(Platform& platform, int& x, int& y) override {
+        return mRecorder.PointerOverWindow(platform, x, y);
+    }
     void LoopEnded(uint32_t loopMs) override { mRecorder.LoopEnded(loopMs); }
 
 private:
@@ -259,7 +262,7 @@ int ReplaySession::Replay(const std::string& contentFolder, const std::string& p
     auto app = std::make_unique<WinMintoryApp>(std::move(platform));
     PrepareApp(*app);
     app->SetRandSeed(replay.mSeed);
-    InputPlayer player(replay.mEvents, replay.mEndTime, headless);
+    InputPlayer player(replay.mEvents, replay.mEndTime);
     app->SetInputJournal(&player);
     app->Init();
     app->Start();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # A game recorded in the real window (on a virtual X display, clicked through the X server with xdotool, in
-# real time) replays headless to the same end: the same run and the same saved game. Exit 77 (skipped) when
-# Xvfb or xdotool is missing.
+# real time) replays headless, and in the window, to the same end: the same run and the same saved game.
+# Exit 77 (skipped) when Xvfb or xdotool is missing.
 set -u
 program=$1
 mode=${2:-outer}
@@ -12,6 +12,7 @@ if [ "$mode" = inner ]; then
     export SDL_AUDIODRIVER=dummy
     replay=$3
     recorded=$4
+    windowed=$5
     "$program" --record "$replay" >"$recorded" 2>/dev/null &
     pid=$!
     window=""
@@ -41,7 +42,9 @@ if [ "$mode" = inner ]; then
         click $spot 0.6
     done
     kill -TERM "$pid"
-    wait "$pid"
+    wait "$pid" || exit 1
+    # Played back in the window the loop lags and catches up in real time, and the pointer stays where it is.
+    "$program" --replay "$replay" --window >"$windowed" 2>/dev/null
     exit
 fi
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
@@ -51,14 +54,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
-xvfb-run -a -s "-screen 0 800x600x24" "$0" "$program" inner "$work/game.replay" "$work/recorded" || exit 1
+xvfb-run -a -s "-screen 0 800x600x24" "$0" "$program" inner "$work/game.replay" "$work/recorded" "$work/windowed" ||
+    exit 1
 "$program" --replay "$work/game.replay" >"$work/replayed" || { echo "the replay failed"; cat "$work/replayed"; exit 1; }
 echo "recorded:"; cat "$work/recorded"
 echo "replayed:"; cat "$work/replayed"
+echo "replayed in the window:"; cat "$work/windowed"
 # The frame line differs by design: the window keeps no frame.
-if [ "$(head -n 2 "$work/recorded")" != "$(head -n 2 "$work/replayed")" ]; then
-    echo "the replay ended otherwise than the recorded run"; exit 1
-fi
+for run in replayed windowed; do
+    if [ "$(head -n 2 "$work/recorded")" != "$(head -n 2 "$work/$run")" ]; then
+        echo "the $run run ended otherwise than the recorded one"; exit 1
+    fi
+done
 if ! sed -n 2p "$work/recorded" | grep -q '^save [0-9]* bytes'; then
     echo "the clicks did not reach a game: nothing was saved"; exit 1
 fi

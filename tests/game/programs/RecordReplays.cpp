@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Records the replay fixtures: for each mode a scripted player starts the program, goes through the title,
-// the selector and the help page with the mouse, plays for a while by clicking the biggest group, then
-// closes the window. The input goes through the platform and is written by the program's own recorder;
-// the recorded run's final state goes beside it (<mode>.expected), where every replay of it must end.
+// the selector and the help page with the mouse, plays for a while by clicking the biggest group and the
+// button that leads on from a finished level, then closes the window. The input goes through the platform and is
+// written by the program's own recorder; the recorded run's final state goes beside it (<mode>.expected), where every
+// replay of it must end.
 //     mintory_record_replays CONTENT_FOLDER OUTPUT_FOLDER
 #include <cstdio>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/HyperlinkWidget.h"
+#include "widgets/WidgetManager.h"
 
 namespace {
 
@@ -82,7 +84,13 @@ public:
             ClickWidget(*platform, app.mHelpWidget->mStartLink.get(), loopMs);
             return;
         }
-        if (app.mBoard != nullptr && app.mBoard->mPauseCount == 0)
+        if (app.mBoard == nullptr || app.mBoard->mPauseCount != 0)
+            return;
+        // A finished level's button leads on to the next one.
+        Widget* button = app.mBoard->mClickHereButton;
+        if (button != nullptr && app.mWidgetManager->HasWidget(button) && button->mWidth > 0)
+            ClickWidget(*platform, button, loopMs);
+        else
             ClickBiggestGroup(*platform, *app.mBoard, loopMs);
     }
 
