@@ -115,7 +115,7 @@ void LumoApp::Init() {
     // The offer list and its downloads are the user's files: the program's folder is only read.
     UserFolders::MakeFolders(UserFolders::DataFolder());
     mInternetManager = new InternetManager(mPlatform.get(), UserFolders::DataFolder());
-    mRandSeed = mFixedRandSeed.value_or(mPlatform->TickCount());
+    mRandSeed = mFixedRandSeed.value_or(mPlatform->RandomSeed());
     SeedRand(mRandSeed);
     ReadFromRegistry();
     mWidgetManager = new WidgetManager(this);

@@ -64,6 +64,10 @@ public:
     // --- time (any thread) ---
     /// Milliseconds since an arbitrary start, wrapping at 2^32 (the loop's clock).
     virtual uint32_t TickCount() = 0;
+    /// A seed for the game's shared random generator: different on every run on a desktop (the loop's
+    /// clock is only a few milliseconds old at start-up, too few seeds for varied games); the headless
+    /// twin gives its virtual clock, so that a test repeats.
+    virtual uint32_t RandomSeed() = 0;
     /// Blocks the calling thread for ms milliseconds (headless: advances the virtual clock instead).
     virtual void Sleep(uint32_t ms) = 0;
     /// Asks for 1 ms timer resolution for the rest of the run (may be a no-op).

@@ -42,6 +42,8 @@ std::vector<std::string> HeadlessPlatform::GetDebugLines() const {
 
 uint32_t HeadlessPlatform::TickCount() { return mClock.load(); }
 
+uint32_t HeadlessPlatform::RandomSeed() { return mClock.load(); }
+
 void HeadlessPlatform::GetLocalDate(int& yearsSince1900, int& dayOfYear) {
     const std::time_t now = std::time_t(mWallClock + mClock.load() / 1000);
     std::tm date{};

@@ -95,6 +95,7 @@ public:
 
     // --- Platform ---
     uint32_t TickCount() override;
+    uint32_t RandomSeed() override;
     void Sleep(uint32_t ms) override;
     void BeginTimerPeriod() override;
     void EndTimerPeriod() override;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <spawn.h>
+#include <sys/random.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -207,6 +208,16 @@ SdlPlatform::~SdlPlatform() {
 }
 
 uint32_t SdlPlatform::TickCount() { return SDL_GetTicks(); }
+
+uint32_t SdlPlatform::RandomSeed() {
+    uint32_t seed = 0;
+    if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) == ssize_t(sizeof seed))
+        return seed;
+    // Without the kernel's pool: the time of day to the nanosecond is varied enough for a game.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return uint32_t(now.tv_nsec) ^ uint32_t(now.tv_sec) ^ uint32_t(getpid());
+}
 
 void SdlPlatform::GetLocalDate(int& yearsSince1900, int& dayOfYear) {
     const std::time_t now = std::time(nullptr);

@@ -27,6 +27,7 @@ public:
     ~SdlPlatform() override;
 
     uint32_t TickCount() override;
+    uint32_t RandomSeed() override;
     void GetLocalDate(int& yearsSince1900, int& dayOfYear) override;
     void Sleep(uint32_t ms) override;
     void BeginTimerPeriod() override;
