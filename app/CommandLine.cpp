@@ -58,6 +58,10 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
             path = args[++i];
         } else if (arg == "--window") {
             options.mWindow = true;
+        } else {
+            // A mistyped option must not start an ordinary game as if nothing had been asked.
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
         }
     }
     if (!options.mRecordPath.empty() && !options.mReplayPath.empty()) {

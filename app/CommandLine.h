@@ -18,8 +18,8 @@ struct RunOptions {
     bool mWindow = false;    ///< --window: the replay shows in the window instead of running headless
 };
 
-/// Reads --record, --replay and --window (other words are left to AnswerInfoOptions and the program);
-/// nothing, with a one-line reason in error, when they are given wrongly.
+/// Reads --record, --replay and --window, once --help and --version are answered (AnswerInfoOptions);
+/// nothing, with a one-line reason in error, when they are given wrongly or anything else is given.
 std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error);
 
 /// Answers --help and --version (printing to stdout) and returns the exit code; nothing for any other
