@@ -28,6 +28,8 @@ namespace {
 
 /// Points kept free above a new window for the title bar while the window manager's frame is unknown.
 constexpr int kAssumedTitleBar = 32;
+/// How long a new window waits for the window manager to frame it before its place is taken as final.
+constexpr uint32_t kPlacementCheckMs = 2000;
 
 /// SDL key to the Windows virtual-key numbering the widgets use; 0 for keys we do not report.
 uint32_t VirtualKey(SDL_Keycode key) {
@@ -401,9 +403,35 @@ void SdlPlatform::ShowWindow() {
     // Some window managers place a hidden window on their own when it is first shown; ours wins.
     if (mPendingX != kNoPosition) {
         SDL_SetWindowPosition(mWindow, mPendingX, mPendingY);
+        mPlacedX = mPendingX;
+        mPlacedY = mPendingY;
+        mPlacementDeadline = SDL_GetTicks() + kPlacementCheckMs;
         mPendingX = kNoPosition;
     }
     SDL_RaiseWindow(mWindow);
+}
+
+void SdlPlatform::CheckPlacement() {
+    if (mPlacedX == kNoPosition || !mWindow)
+        return;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    const bool framed = SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) == 0 && (top > 0 || left > 0);
+    if (!framed) {
+        // Some window managers draw no frame at all: then the place was right from the start.
+        if (int32_t(SDL_GetTicks() - mPlacementDeadline) > 0)
+            mPlacedX = kNoPosition;
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(mWindow, &x, &y);
+    if ((x != mPlacedX || y != mPlacedY) &&
+        !(SDL_GetWindowFlags(mWindow) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+        SDL_SetWindowPosition(mWindow, mPlacedX, mPlacedY);
+    mPlacedX = kNoPosition;
 }
 
 void SdlPlatform::HideWindow() {
@@ -464,6 +492,7 @@ void SdlPlatform::WindowToFrame(int windowX, int windowY, int& x, int& y) {
 bool SdlPlatform::PollEvent(WindowEvent& out) {
     if (int signal = QuitSignals::Take())
         mPending.push_back({WindowEventKind::Close, uint32_t(signal), 0, 0});
+    CheckPlacement();
     if (ForwardRequest::Take() && mWindow) {
         // Another copy was started: the player wants this window back.
         SDL_RestoreWindow(mWindow);

@@ -73,6 +73,8 @@ private:
     void PlaceNewWindow();
     /// Notes the window's size and position while it is not full screen.
     void RememberGeometry();
+    /// Moves the window to where ShowWindow put it, once its frame is known (see mPlacedX).
+    void CheckPlacement();
     void OpenController(int deviceIndex);
     void CloseController(int32_t instanceId);
 
@@ -90,6 +92,12 @@ private:
     static constexpr int kNoPosition = -1000000;
     int mPendingX = kNoPosition; ///< where the new window goes once it is shown
     int mPendingY = kNoPosition;
+    /// Where the shown window was put, until its frame is known and the place is checked once: a place
+    /// asked for before the window manager framed it lands the frame, not the window, there, and the
+    /// window would creep down by its title bar on every start.
+    int mPlacedX = kNoPosition;
+    int mPlacedY = kNoPosition;
+    uint32_t mPlacementDeadline = 0;
     std::map<int32_t, _SDL_GameController*> mControllers; ///< by joystick instance id
     bool mControllersReady = false;
     bool mShowStatistics = false;

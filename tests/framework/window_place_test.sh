@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# A window manager frames the window with a title bar: started again, the program must come back at the
+# place it left, not lower by the frame on every start. Exit 77 (skipped) without Xvfb or openbox.
+set -u
+program=$1
+mode=${2:-outer}
+
+# Starts the program, waits for its window, prints the window's position on the screen, closes it.
+place_of_one_run() {
+    "$program" >/dev/null 2>&1 &
+    local pid=$!
+    local window=""
+    for _ in $(seq 1 300); do
+        window=$(xdotool search --name '^Mintory Deluxe' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "no window appeared" >&2; kill -KILL "$pid"; return 1; }
+    # The frame and the check of the place come within the program's first seconds.
+    sleep 3
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x "," y}'
+    kill -TERM "$pid"
+    wait "$pid"
+}
+
+if [ "$mode" = inner ]; then
+    export SDL_AUDIODRIVER=dummy
+    openbox >/dev/null 2>&1 &
+    sleep 1
+    first=$(place_of_one_run) || exit 1
+    second=$(place_of_one_run) || exit 1
+    third=$(place_of_one_run) || exit 1
+    echo "window at $first, then $second, then $third"
+    [ "$second" = "$first" ] && [ "$third" = "$first" ] || { echo "the window moved between starts"; exit 1; }
+    exit 0
+fi
+command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
+command -v openbox >/dev/null 2>&1 || { echo "openbox is not installed"; exit 77; }
+unset LUMO_HEADLESS
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config HOME=$home
+mkdir -m 700 "$home/runtime"
+export XDG_RUNTIME_DIR=$home/runtime
+xvfb-run -a -s "-screen 0 1600x1200x24" "$0" "$program" inner
