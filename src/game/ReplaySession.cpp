@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Fnv1a.h"
 #include "framework/InputPlayer.h"
 #include "framework/InputRecorder.h"
 #include "game/Board.h"
@@ -30,16 +31,6 @@ namespace {
 constexpr int64_t kReplayWallClock = 1767225600;
 /// The largest saved game read back for the report.
 constexpr size_t kMaxSaveBytes = size_t(16) << 20;
-
-/// FNV-1a, 64 bits, over bytes.
-uint64_t HashBytes(const std::vector<uint8_t>& bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (uint8_t byte : bytes) {
-        hash ^= byte;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 std::string Hex(uint64_t value) {
     char text[17];
@@ -183,7 +174,7 @@ std::string SaveLine() {
     const auto bytes = ReadWholeFile(path, kMaxSaveBytes);
     if (!bytes)
         return "save unreadable\n";
-    return "save " + std::to_string(bytes->size()) + " bytes, fnv1a64 " + Hex(HashBytes(*bytes)) + "\n";
+    return "save " + std::to_string(bytes->size()) + " bytes, fnv1a64 " + Hex(Fnv1a(*bytes)) + "\n";
 }
 
 } // namespace
