@@ -77,7 +77,11 @@ int Loudness(WinMintoryApp& app) {
     return loudest;
 }
 
-void OpenOptions(GameRun& run) { run.Click(31 + 54, 189 + 14); }
+/// Clicks the "OPTIONS" side button; the options dialog it opened, or null.
+OptionsDialog* OpenOptions(GameRun& run) {
+    run.Click(31 + 54, 189 + 14);
+    return dynamic_cast<OptionsDialog*>(run.mApp->GetDialog(WinMintoryApp::DIALOG_OPTIONS));
+}
 
 TEST(DialogsEndToEnd, OptionsSlidersFullScreenScoresAndCredits) {
     GameFolder folder;
@@ -87,8 +91,7 @@ TEST(DialogsEndToEnd, OptionsSlidersFullScreenScoresAndCredits) {
     ASSERT_TRUE(run.ToBoard(Board::ACTION, 1));
     run.Run(500);
 
-    OpenOptions(run);
-    auto* options = dynamic_cast<OptionsDialog*>(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS));
+    OptionsDialog* options = OpenOptions(run);
     ASSERT_NE(options, nullptr);
     // Placed at (186, 26), 388 wide, 342 high: "DONE" along the bottom inset, rows of buttons above it.
     EXPECT_EQ(options->GetRect(), Rect(186, 26, 388, 342));
@@ -170,8 +173,7 @@ TEST(DialogsEndToEnd, OptionsSlidersFullScreenScoresAndCredits) {
     EXPECT_TRUE(app.mWindowed);
 
     // Help closes the options and shows the help page over the paused game; its link goes back.
-    OpenOptions(run);
-    options = dynamic_cast<OptionsDialog*>(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS));
+    options = OpenOptions(run);
     ASSERT_NE(options, nullptr);
     run.ClickWidget(options->mHelpButton);
     run.Pass();
@@ -210,15 +212,6 @@ void FinishGameWithScore(GameRun& run, int minScore) {
     ASSERT_EQ(app.mBoard->mState, Board::STATE_GAME_OVER_SUMMARY);
 }
 
-/// A key as the keyboard sends it (Enter also as a character), then one pass of the loop.
-void Press(GameRun& run, int key) {
-    run.mPlatform->PushEvent({WindowEventKind::KeyDown, uint32_t(key), 0, 0});
-    if (key == Key::RETURN)
-        run.mPlatform->PushEvent({WindowEventKind::Char, uint32_t(key), 0, 0});
-    run.mPlatform->PushEvent({WindowEventKind::KeyUp, uint32_t(key), 0, 0});
-    run.Pass();
-}
-
 TEST(DialogsEndToEnd, OptionsWorkFromTheKeyboard) {
     GameFolder folder;
     GameRun run;
@@ -226,8 +219,7 @@ TEST(DialogsEndToEnd, OptionsWorkFromTheKeyboard) {
     WinMintoryApp& app = *run.mApp;
     ASSERT_TRUE(run.ToBoard(Board::ACTION, 1));
     run.Run(500);
-    OpenOptions(run);
-    auto* options = dynamic_cast<OptionsDialog*>(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS));
+    OptionsDialog* options = OpenOptions(run);
     ASSERT_NE(options, nullptr);
     WidgetManager& manager = *app.mWidgetManager;
     EXPECT_EQ(manager.mFocusWidget, options->mYesButton);
@@ -238,43 +230,43 @@ TEST(DialogsEndToEnd, OptionsWorkFromTheKeyboard) {
         options->mHelpButton,  options->mScoresButton, options->mUpdatesButton,      options->mCreditsButton,
         options->mLinkButton,  options->mYesButton};
     for (const Widget* expected : ring) {
-        Press(run, Key::TAB);
+        run.PressKey(Key::TAB);
         EXPECT_EQ(manager.mFocusWidget, expected);
     }
     run.mPlatform->PushEvent({WindowEventKind::KeyDown, uint32_t(Key::SHIFT), 0, 0});
-    Press(run, Key::TAB);
+    run.PressKey(Key::TAB);
     run.mPlatform->PushEvent({WindowEventKind::KeyUp, uint32_t(Key::SHIFT), 0, 0});
     EXPECT_EQ(manager.mFocusWidget, options->mLinkButton);
 
     // The music slider: a tenth per arrow, then the whole way with End; the volume follows.
-    Press(run, Key::TAB);
-    Press(run, Key::TAB);
+    run.PressKey(Key::TAB);
+    run.PressKey(Key::TAB);
     ASSERT_EQ(manager.mFocusWidget, options->mMusicSlider);
     const double start = app.GetMusicVolume();
-    Press(run, Key::LEFT);
-    Press(run, Key::LEFT);
+    run.PressKey(Key::LEFT);
+    run.PressKey(Key::LEFT);
     EXPECT_NEAR(app.GetMusicVolume(), start - 0.2, 1e-9);
-    Press(run, Key::END);
+    run.PressKey(Key::END);
     EXPECT_EQ(app.GetMusicVolume(), 1.0);
 
     // On to the full-screen box: Space switches the window and back.
-    Press(run, Key::TAB);
-    Press(run, Key::TAB);
+    run.PressKey(Key::TAB);
+    run.PressKey(Key::TAB);
     ASSERT_EQ(manager.mFocusWidget, options->mFullscreenCheckbox);
-    Press(run, Key::SPACE);
+    run.PressKey(Key::SPACE);
     EXPECT_FALSE(app.mWindowed);
     EXPECT_TRUE(run.mPlatform->IsFullscreen());
     run.Run(200);
-    Press(run, Key::SPACE);
+    run.PressKey(Key::SPACE);
     EXPECT_TRUE(app.mWindowed);
 
     // Back up the ring to "DONE": Enter closes the options and the game goes on.
     run.mPlatform->PushEvent({WindowEventKind::KeyDown, uint32_t(Key::SHIFT), 0, 0});
     for (int i = 0; i < 3; ++i)
-        Press(run, Key::TAB);
+        run.PressKey(Key::TAB);
     run.mPlatform->PushEvent({WindowEventKind::KeyUp, uint32_t(Key::SHIFT), 0, 0});
     ASSERT_EQ(manager.mFocusWidget, options->mYesButton);
-    Press(run, Key::RETURN);
+    run.PressKey(Key::RETURN);
     run.Pass();
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS), nullptr);
     EXPECT_EQ(app.mBoard->mPauseCount, 0);
@@ -286,8 +278,7 @@ HighScoreTable TablesShownByOptions(GameRun& run) {
     if (app.mTitleScreen != nullptr) {
         EXPECT_TRUE(run.ClickPlayLink());
     }
-    OpenOptions(run);
-    auto* options = dynamic_cast<OptionsDialog*>(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS));
+    OptionsDialog* options = OpenOptions(run);
     EXPECT_NE(options, nullptr);
     if (options == nullptr)
         return {};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GoldenFrame.h"
+#include "base/KeyCodes.h"
 #include "game/Board.h"
 #include "game/GameSelector.h"
 #include "game/HelpWidget.h"
@@ -161,6 +162,15 @@ public:
         mPlatform->PushEvent({WindowEventKind::LeftDown, 1, x, y});
         Pass();
         mPlatform->PushEvent({WindowEventKind::LeftUp, 0, x, y});
+        Pass();
+    }
+    /// Presses and releases a key as the keyboard sends it (Enter and Esc also as characters), then one
+    /// pass of the loop.
+    void PressKey(int key) {
+        mPlatform->PushEvent({WindowEventKind::KeyDown, uint32_t(key), 0, 0});
+        if (key == Key::RETURN || key == Key::ESCAPE)
+            mPlatform->PushEvent({WindowEventKind::Char, uint32_t(key), 0, 0});
+        mPlatform->PushEvent({WindowEventKind::KeyUp, uint32_t(key), 0, 0});
         Pass();
     }
     /// Answers an open question about updates with its NO button.

@@ -37,18 +37,14 @@ public:
     /// Presses and releases a key (with a controller: the button that stands for it) and lets the
     /// program handle it.
     void Press(int key) {
-        HeadlessPlatform& platform = *mRun.mPlatform;
         if (mController) {
             const ControllerButton button = ButtonFor(key);
-            platform.PushControllerButton(button, true);
-            platform.PushControllerButton(button, false);
+            mRun.mPlatform->PushControllerButton(button, true);
+            mRun.mPlatform->PushControllerButton(button, false);
+            mRun.Pass();
         } else {
-            platform.PushEvent({WindowEventKind::KeyDown, uint32_t(key), 0, 0});
-            if (key == Key::RETURN || key == Key::ESCAPE)
-                platform.PushEvent({WindowEventKind::Char, uint32_t(key), 0, 0});
-            platform.PushEvent({WindowEventKind::KeyUp, uint32_t(key), 0, 0});
+            mRun.PressKey(key);
         }
-        mRun.Pass();
         ++mPresses;
     }
 
