@@ -4,6 +4,7 @@
 # "Fatal Error!" window must appear, and its Exit button must close it. LUMO_CRASH_SCREENSHOT=FILE keeps
 # a picture of the screen with the window on it. Exit 77 (skipped) when Xvfb is missing.
 set -u
+. "$(dirname "$0")/../support/wait_for_window.sh"
 program=$1
 mode=${2:-outer}
 
@@ -15,12 +16,7 @@ if [ "$mode" = inner ]; then
     status=$?
     echo "the crashing program ended with $status"
     [ "$status" -eq $((128 + 11)) ] || { echo "expected 139 (SIGSEGV)"; exit 1; }
-    window=""
-    for _ in $(seq 1 300); do
-        window=$(xdotool search --name '^Fatal Error!$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
+    window=$(wait_for_window '^Fatal Error!$')
     [ -n "$window" ] || { echo "no report window appeared"; exit 1; }
     geometry=$(xwininfo -id "$window")
     if ! grep -q 'Width: 400' <<<"$geometry" || ! grep -q 'Height: 300' <<<"$geometry"; then

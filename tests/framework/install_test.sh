@@ -6,6 +6,7 @@
 # X display from an unrelated working folder: its window must appear, show the title screen and close
 # cleanly when asked. The run is skipped (exit 77) only when Xvfb is missing.
 set -u
+. "$(dirname "$0")/../support/wait_for_window.sh"
 build=$1
 app_id=$2
 mode=${3:-outer}
@@ -17,12 +18,7 @@ if [ "$mode" = inner ]; then
     cd /
     "$prefix/bin/mintory" 2>"$prefix/stderr.txt" &
     pid=$!
-    window=""
-    for _ in $(seq 1 300); do
-        window=$(xdotool search --name '^Mintory Deluxe' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
+    window=$(wait_for_window '^Mintory Deluxe')
     [ -n "$window" ] || { echo "no window appeared"; kill -KILL "$pid"; exit 1; }
     # The title screen fades in once the content is read (slowly in a sanitizer build on a busy machine).
     mean=0

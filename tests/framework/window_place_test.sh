@@ -3,6 +3,7 @@
 # A window manager frames the window with a title bar: started again, the program must come back at the
 # place it left, not lower by the frame on every start. Exit 77 (skipped) without Xvfb or openbox.
 set -u
+. "$(dirname "$0")/../support/wait_for_window.sh"
 program=$1
 mode=${2:-outer}
 
@@ -10,12 +11,8 @@ mode=${2:-outer}
 place_of_one_run() {
     "$program" >/dev/null 2>&1 &
     local pid=$!
-    local window=""
-    for _ in $(seq 1 300); do
-        window=$(xdotool search --name '^Mintory Deluxe' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
+    local window
+    window=$(wait_for_window '^Mintory Deluxe')
     [ -n "$window" ] || { echo "no window appeared" >&2; kill -KILL "$pid"; return 1; }
     # The frame and the check of the place come within the program's first seconds.
     sleep 3

@@ -5,18 +5,15 @@
 # exit with 0. Without any display it must fail with one line on stderr, also when no video driver was
 # named (SDL's offscreen fallback is refused). Exit 77 (skipped) when Xvfb is missing.
 set -u
+. "$(dirname "$0")/../support/wait_for_window.sh"
 program=$1
 mode=${2:-outer}
 run_on_display() {
     local signal=$1
     "$program" &
     local pid=$!
-    local window=""
-    for _ in $(seq 1 300); do
-        window=$(xdotool search --name '^Mintory Deluxe' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
+    local window
+    window=$(wait_for_window '^Mintory Deluxe')
     if [ -z "$window" ]; then
         echo "no window appeared"; kill -KILL "$pid"; return 1
     fi

@@ -4,6 +4,7 @@
 # real time) replays headless, and in the window, to the same end: the same run and the same saved game.
 # Exit 77 (skipped) when Xvfb or xdotool is missing.
 set -u
+. "$(dirname "$0")/../support/wait_for_window.sh"
 program=$1
 mode=${2:-outer}
 if [ "$mode" = inner ]; then
@@ -15,12 +16,7 @@ if [ "$mode" = inner ]; then
     windowed=$5
     "$program" --record "$replay" >"$recorded" 2>/dev/null &
     pid=$!
-    window=""
-    for _ in $(seq 1 600); do
-        window=$(xdotool search --name '^Mintory Deluxe' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
+    window=$(wait_for_window '^Mintory Deluxe' 600)
     if [ -z "$window" ]; then
         echo "no window appeared"; kill -KILL "$pid"; exit 1
     fi
