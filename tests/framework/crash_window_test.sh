@@ -41,4 +41,6 @@ unset LUMO_HEADLESS
 # The sanitizers must leave the crash to the program's own handler; X keeps allocations for the life of
 # the process, which say nothing about us.
 export ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:detect_leaks=0
-xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" inner
+# -noreset: without it the server restarts when its last program ends, and one started just then finds
+# no display.
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$program" inner

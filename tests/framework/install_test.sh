@@ -74,4 +74,6 @@ echo "$version"
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
 unset LUMO_HEADLESS
 export XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache
-xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$app_id" inner "$prefix"
+# -noreset: without it the server restarts when its last program ends, and one started just then finds
+# no display.
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$build" "$app_id" inner "$prefix"

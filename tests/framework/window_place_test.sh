@@ -40,4 +40,6 @@ trap 'rm -rf "$home"' EXIT
 export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config HOME=$home
 mkdir -m 700 "$home/runtime"
 export XDG_RUNTIME_DIR=$home/runtime
-xvfb-run -a -s "-screen 0 1600x1200x24" "$0" "$program" inner
+# -noreset: without it the server restarts when its last program ends, and one started just then finds
+# no display.
+xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$0" "$program" inner

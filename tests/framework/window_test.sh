@@ -66,4 +66,6 @@ for driver in x11 ""; do
     echo "without a display (driver '$driver'): exit $status: $(cat "$err")"
 done
 
-xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" inner
+# -noreset: without it the server restarts when its last program ends, and one started just then finds
+# no display.
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$program" inner

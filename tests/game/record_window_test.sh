@@ -50,7 +50,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
-xvfb-run -a -s "-screen 0 800x600x24" "$0" "$program" inner "$work/game.replay" "$work/recorded" "$work/windowed" ||
+# -noreset: without it the server restarts when its last program ends, and one started just then finds
+# no display.
+xvfb-run -a -s "-screen 0 800x600x24 -noreset" "$0" "$program" inner "$work/game.replay" "$work/recorded" "$work/windowed" ||
     exit 1
 "$program" --replay "$work/game.replay" >"$work/replayed" || { echo "the replay failed"; cat "$work/replayed"; exit 1; }
 echo "recorded:"; cat "$work/recorded"
