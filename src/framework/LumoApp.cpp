@@ -123,7 +123,8 @@ void LumoApp::Init() {
     MakeWindow();
     if (mShutdown)
         return;
-    mAudioDevice = CreateAudioDevice(mPlatform->IsHeadless());
+    if (!mOutcomeOnly)
+        mAudioDevice = CreateAudioDevice(mPlatform->IsHeadless());
     auto* soundManager = new DSoundManager(mAudioDevice.get());
     soundManager->SetCacheFolder(UserFolders::CacheFolder());
     mSoundManager = soundManager;
@@ -278,6 +279,8 @@ void LumoApp::UpdateFrames() {
 }
 
 bool LumoApp::DrawDirtyStuff() {
+    if (mOutcomeOnly)
+        return false;
     uint32_t t0 = mPlatform->TickCount();
     bool drew = mWidgetManager && mWidgetManager->DrawScreen();
     if (!drew && Elapsed(t0, mLastDrawTime) < 1000)

@@ -123,6 +123,9 @@ public:
     /// instead of beside it (the window shows once it is done), and the game's rules read the loop's own
     /// clock (GetGameClock).
     bool mRepeatable = false;
+    /// A run played only for where it ends (a score check): no audio device is opened, so no sound is loaded
+    /// or mixed, and nothing is drawn or presented. The rules do not depend on either.
+    bool mOutcomeOnly = false;
 
     /// Uses the back end chosen by CreatePlatform.
     LumoApp();

@@ -15,6 +15,7 @@
 #include "framework/InputRecorder.h"
 #include "game/Board.h"
 #include "game/ReplayFile.h"
+#include "game/RunOutcome.h"
 #include "game/WinMintoryApp.h"
 #include "graphics/FrameHash.h"
 #include "platform/Files.h"
@@ -110,7 +111,7 @@ private:
 /// before the recorder takes the pass's events.
 class FedRecorder : public InputJournal {
 public:
-    FedRecorder(InputRecorder& recorder, WinMintoryApp& app, const ReplaySession::Feeder& feeder)
+    FedRecorder(InputJournal& recorder, WinMintoryApp& app, const ReplaySession::Feeder& feeder)
         : mRecorder(recorder), mApp(app), mFeeder(feeder) {}
 
     bool NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) override {
@@ -128,10 +129,38 @@ public:
     void LoopEnded(uint32_t loopMs) override { mRecorder.LoopEnded(loopMs); }
 
 private:
-    InputRecorder& mRecorder;
+    InputJournal& mRecorder;
     WinMintoryApp& mApp;
     const ReplaySession::Feeder& mFeeder;
     bool mPassStart = true;
+};
+
+/// The replay's player with the outcome taken just before it closes the program at the recorded end.
+class OutcomeTaker : public InputJournal {
+public:
+    OutcomeTaker(InputPlayer& player, const ReplayFile& replay, WinMintoryApp& app, RunOutcome& outcome)
+        : mPlayer(player), mReplay(replay), mApp(app), mOutcome(outcome) {}
+
+    bool NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) override {
+        if (!mTaken && mPlayer.GetPlayedCount() == mReplay.mEvents.size() && loopMs > mReplay.mEndTime) {
+            mTaken = true;
+            mOutcome = RunOutcome::Of(mApp);
+        }
+        return mPlayer.NextEvent(platform, loopMs, event);
+    }
+    bool PointerOverWindow(Platform& platform, int& x, int& y) override {
+        return mPlayer.PointerOverWindow(platform, x, y);
+    }
+    void LoopEnded(uint32_t loopMs) override { mPlayer.LoopEnded(loopMs); }
+
+    bool IsTaken() const { return mTaken; }
+
+private:
+    InputPlayer& mPlayer;
+    const ReplayFile& mReplay;
+    WinMintoryApp& mApp;
+    RunOutcome& mOutcome;
+    bool mTaken = false;
 };
 
 /// What both kinds of run change in the application before Init.
@@ -277,6 +306,74 @@ int ReplaySession::Replay(const std::string& contentFolder, const std::string& p
         return kDiverged;
     }
     return 0;
+}
+
+} // namespace Lumo
+
+namespace Lumo {
+
+bool ReplaySession::Check(const std::string& contentFolder, const ReplayFile& replay, RunOutcome& outcome,
+                          std::string& why) {
+    TemporaryProfile profile;
+    if (!profile.IsReady()) {
+        why = "cannot make the temporary folders of a check";
+        return false;
+    }
+    WorkingFolder folder(contentFolder);
+    auto platform = std::make_unique<HeadlessPlatform>();
+    platform->SetWallClock(kReplayWallClock);
+    auto app = std::make_unique<WinMintoryApp>(std::move(platform));
+    PrepareApp(*app);
+    app->mOutcomeOnly = true;
+    app->SetRandSeed(replay.mSeed);
+    InputPlayer player(replay.mEvents, replay.mEndTime);
+    OutcomeTaker taker(player, replay, *app, outcome);
+    app->SetInputJournal(&taker);
+    app->Init();
+    app->Start();
+    app->Shutdown();
+    const int exitCode = app->mExitCode;
+    app.reset();
+    if (taker.IsTaken())
+        return true;
+    if (exitCode != 0)
+        why = "the program failed with exit code " + std::to_string(exitCode);
+    else
+        why = "the replay went another way than its recording: the program ended at " +
+              std::to_string(player.GetEndTime()) + " ms, before the recorded end at " +
+              std::to_string(replay.mEndTime) + " ms";
+    return false;
+}
+
+} // namespace Lumo
+
+namespace Lumo {
+
+std::optional<ClaimRecorder::Claim> ReplaySession::PlayForClaim(const std::string& contentFolder, const Feeder& feeder,
+                                                                uint32_t seed, bool outcomeOnly) {
+    TemporaryProfile profile;
+    if (!profile.IsReady())
+        return std::nullopt;
+    WorkingFolder folder(contentFolder);
+    auto platform = std::make_unique<HeadlessPlatform>();
+    platform->SetWallClock(kReplayWallClock);
+    auto app = std::make_unique<WinMintoryApp>(std::move(platform));
+    PrepareApp(*app);
+    app->mOutcomeOnly = outcomeOnly;
+    app->SetRandSeed(seed);
+    app->EnableClaims();
+    std::optional<ClaimRecorder::Claim> last;
+    const Feeder taking = [&](WinMintoryApp& running, uint32_t loopMs) {
+        if (auto claim = running.mClaimRecorder->TakeClaim())
+            last = std::move(claim);
+        feeder(running, loopMs);
+    };
+    FedRecorder fed(*app->mClaimRecorder, *app, taking);
+    app->SetInputJournal(&fed);
+    app->Init();
+    app->Start();
+    app->Shutdown();
+    return last;
 }
 
 } // namespace Lumo

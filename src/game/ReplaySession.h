@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "game/ClaimRecorder.h"
 #include "platform/Platform.h"
 
 namespace Lumo {
@@ -38,6 +39,16 @@ public:
     /// frame's size and hash (headless only). Faults go to stderr. Returns 0, the program's exit code when
     /// it failed, kRefused or kDiverged.
     static int Replay(const std::string& contentFolder, const std::string& path, bool inWindow, std::string& report);
+    /// Plays replay headless for its outcome only (no sound, nothing drawn) and takes the outcome at the
+    /// moment a ClaimRecorder took it: the first pass past the recorded end. False, with a one-line reason in
+    /// why, when the program failed or ended before that moment (the replay went another way).
+    static bool Check(const std::string& contentFolder, const ReplayFile& replay, RunOutcome& outcome,
+                      std::string& why);
+    /// Plays the program headless from its start as Record does, with the game's claim recorder on (as a
+    /// player with a score server has it) and a scripted player (feeder), which may ask the recorder for a
+    /// claim and ends the run. The last claim taken (TakeClaim), or nothing. outcomeOnly as for Check.
+    static std::optional<ClaimRecorder::Claim> PlayForClaim(const std::string& contentFolder, const Feeder& feeder,
+                                                            uint32_t seed, bool outcomeOnly);
 };
 
 } // namespace Lumo

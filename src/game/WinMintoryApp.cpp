@@ -5,6 +5,7 @@
 
 #include "fonts/ImageFont.h"
 #include "game/Board.h"
+#include "game/ClaimRecorder.h"
 #include "game/GameSelector.h"
 #include "game/HelpWidget.h"
 #include "game/MrMoney.h"
@@ -60,6 +61,12 @@ WinMintoryApp::~WinMintoryApp() {
         delete button;
     }
     mSideButtons.clear();
+}
+
+void WinMintoryApp::EnableClaims() {
+    mRepeatable = true;
+    mClaimRecorder = std::make_unique<ClaimRecorder>(*this, ReplayFile::kMaxEvents);
+    SetInputJournal(mClaimRecorder.get());
 }
 
 bool WinMintoryApp::GetCrashRescue(std::string& fileName, std::vector<uint8_t>& bytes) {

@@ -12,6 +12,7 @@ namespace Lumo {
 
 class Board;
 class ButtonListener;
+class ClaimRecorder;
 class ButtonWidget;
 class Dialog;
 class GameSelector;
@@ -199,6 +200,12 @@ public:
     /// The page that takes scores for the internet high-score list; empty: none, the button is greyed.
     std::string mScorePageURL;
     bool mHighScoreFailureShown = false; ///< the high-score file could not be written (told once)
+    /// Records the run from its start so that a finished game can be claimed for the online tables, which
+    /// replay it; null unless EnableClaims was called.
+    std::unique_ptr<ClaimRecorder> mClaimRecorder;
+    /// Before Init: records the run for claims (mClaimRecorder, the main loop's input journal) and makes
+    /// the run repeatable, as a replay of it will be.
+    void EnableClaims();
 
     /// The images the board draws with; null entries for images not loaded.
     Image* GetGameImage(int id) const; ///< id: an ImageId

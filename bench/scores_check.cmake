@@ -1,0 +1,4 @@
+# SPDX-License-Identifier: MIT
+# The check benchmark records its game with the score service tests' scripted player.
+target_sources(bench_scores_check PRIVATE ${CMAKE_SOURCE_DIR}/tests/server/FinishedGame.cpp)
+target_include_directories(bench_scores_check PRIVATE ${CMAKE_SOURCE_DIR}/tests/server)

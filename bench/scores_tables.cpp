@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+// Score tables under load: a bounded load generator on loopback reads the tables of a service whose store
+// holds 10^6 verified runs (spread over 100 days, three modes), on SQLite and on PostgreSQL (a private
+// cluster started here), with the service's short table cache and without it. Reports reads per second
+// and latency percentiles.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <httplib.h>
+#include <random>
+#include <thread>
+
+#include "ScoreService.h"
+#include "StoreFixture.h"
+
+namespace {
+
+using namespace Scores;
+
+constexpr int kRuns = 1000000;
+constexpr int kClients = 4;
+constexpr int kRequestsPerClient = 5000;
+constexpr auto kTimeCap = std::chrono::seconds(60);
+
+std::string FillSql(bool postgres) {
+    const int64_t now = int64_t(std::time(nullptr));
+    const int64_t today = now / 86400;
+    const std::string n = std::to_string(kRuns);
+    const std::string values =
+        " SELECT 'P' || (i % 5000), '127.0.0.1', '1.0.0', i % 3, 1 + i % 3, NULL, (i * 7919) % 100000,"
+        " '0000000000000000', " +
+        std::to_string(now) + " - (i % 100) * 86400, " + std::to_string(today) +
+        " - (i % 100), 2, 1, (i * 7919) % 100000, " + std::to_string(now);
+    const std::string insert = "INSERT INTO runs (name, address, game_version, mode, skill, daily, claimed_score,"
+                               " claimed_state, submitted_at, day, state, attempts, score, checked_at)";
+    if (postgres)
+        return insert + values + " FROM generate_series(1, " + n + ") AS i; ANALYZE runs;";
+    return "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") " + insert +
+           values + " FROM n; COMMIT; ANALYZE;";
+}
+
+/// A store of kind filled with kRuns verified runs, made once per kind.
+RunStore& FilledStore(test::StoreKind kind) {
+    static test::TempFolder folder;
+    static std::unique_ptr<RunStore> stores[2];
+    std::unique_ptr<RunStore>& store = stores[int(kind)];
+    if (store != nullptr)
+        return *store;
+    std::string address;
+    if (kind == test::StoreKind::Postgres) {
+        const std::string state = folder.Path() + "/cluster";
+        setenv("SCORES_POSTGRES_STATE", state.c_str(), 1);
+        if (std::system((std::string(SCORES_CLUSTER_SCRIPT) + " start " + state).c_str()) != 0) {
+            std::fprintf(stderr, "cannot start PostgreSQL\n");
+            std::abort();
+        }
+        static struct Stopper {
+            std::string mState;
+            ~Stopper() { std::system((std::string(SCORES_CLUSTER_SCRIPT) + " stop " + mState).c_str()); }
+        } stopper{state};
+    }
+    store = test::MakeStore(kind, folder, address);
+    std::string error;
+    if (store == nullptr || !store->Open(error) ||
+        !test::ExecRaw(address, FillSql(kind == test::StoreKind::Postgres))) {
+        std::fprintf(stderr, "cannot fill the store: %s\n", error.c_str());
+        std::abort();
+    }
+    return *store;
+}
+
+void BM_TableReads(benchmark::State& state) {
+    const auto kind = test::StoreKind(state.range(0));
+    RunStore& store = FilledStore(kind);
+    ScoreService::Options options;
+    options.mTableCacheMs = state.range(1);
+    ScoreService service(store, "1.0.0", options, [] {});
+    const int port = service.Bind("127.0.0.1", 0);
+    std::thread server([&service] { service.Serve(); });
+    const char* modes[] = {"action", "strategy", "puzzle"};
+    const char* periods[] = {"today", "week", "all"};
+    std::vector<double> latencies;
+    double seconds = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        std::vector<std::vector<double>> perClient(kClients);
+        std::atomic<int> failed{0};
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::thread> clients;
+        for (int c = 0; c < kClients; ++c)
+            clients.emplace_back([&, c] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_keep_alive(true);
+                std::mt19937 random(uint32_t(c));
+                for (int i = 0; i < kRequestsPerClient && std::chrono::steady_clock::now() - start < kTimeCap; ++i) {
+                    const std::string path = std::string("/api/v1/tables/") + modes[random() % 3] + "/" +
+                                             periods[random() % 3] + "?limit=10";
+                    const auto sent = std::chrono::steady_clock::now();
+                    const auto result = client.Get(path);
+                    const auto answered = std::chrono::steady_clock::now();
+                    if (!result || result->status != 200)
+                        ++failed;
+                    perClient[size_t(c)].push_back(std::chrono::duration<double, std::milli>(answered - sent).count());
+                }
+            });
+        for (std::thread& client : clients)
+            client.join();
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (const auto& list : perClient)
+            latencies.insert(latencies.end(), list.begin(), list.end());
+        failures = failed;
+    }
+    service.Stop();
+    server.join();
+    std::sort(latencies.begin(), latencies.end());
+    const auto percentile = [&](double p) { return latencies[size_t(p * double(latencies.size() - 1))]; };
+    state.counters["reads_per_s"] = double(latencies.size()) / seconds;
+    state.counters["p50_ms"] = percentile(0.50);
+    state.counters["p99_ms"] = percentile(0.99);
+    state.counters["max_ms"] = latencies.back();
+    state.counters["failed"] = failures;
+    state.SetLabel(std::string(kind == test::StoreKind::Sqlite ? "SQLite" : "PostgreSQL") +
+                   (options.mTableCacheMs > 0 ? ", tables cached 1 s" : ", no cache"));
+}
+// Arguments: store (0 SQLite, 1 PostgreSQL), table cache in ms.
+BENCHMARK(BM_TableReads)->Args({0, 0})->Args({0, 1000})->Args({1, 0})->Args({1, 1000})->Iterations(1)->UseRealTime();
+
+} // namespace
