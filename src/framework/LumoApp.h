@@ -254,6 +254,9 @@ public:
     /// The milliseconds the game's rules measure with (idle time, a level's seconds): the platform's clock,
     /// or in a repeatable run the loop's, so that a replay sees the very times its recording saw.
     uint32_t GetGameClock() const { return mRepeatable ? GetLoopTime() : mPlatform->TickCount(); }
+    /// The next window event for the loop, through the input journal when there is one (the tests' harness
+    /// runs the loop's passes itself).
+    bool NextWindowEvent(WindowEvent& event);
     /// The window procedure: handles one window event at once or queues it for the loop.
     void HandleWindowEvent(const WindowEvent& event);
     /// Hands every queued window message to the widget manager, in arrival order.
@@ -266,8 +269,6 @@ protected:
     void ProcessDeferredMessage(const WindowEvent& message);
     void CheckTimer();
     void DeleteSafeDeleteList();
-    /// The next window event for the loop, through the input journal when there is one.
-    bool NextWindowEvent(WindowEvent& event);
 
     std::unique_ptr<Platform> mPlatform;
     std::unique_ptr<InstanceLock> mInstanceLock;

@@ -7,9 +7,13 @@
 
 #include "fonts/ImageFont.h"
 #include "game/Board.h"
+#include "game/ClaimRecorder.h"
 #include "game/GameIds.h"
+#include "game/RunOutcome.h"
+#include "game/ScoreSubmission.h"
 #include "game/WinMintoryApp.h"
 #include "graphics/Graphics.h"
+#include "internet/JsonWriter.h"
 #include "platform/Files.h"
 #include "platform/UserFolders.h"
 #include "widgets/DialogButton.h"
@@ -20,6 +24,9 @@ namespace Lumo {
 namespace {
 
 constexpr Color kButtonText(224, 183, 40);
+/// The online tables take names of up to 16 characters; a player who never typed one is sent as this.
+constexpr size_t kMaxOnlineName = 16;
+constexpr const char* kDefaultOnlineName = "Player";
 constexpr Color kDisabledText(92, 86, 68);
 constexpr Color kWhite(255, 255, 255);
 constexpr int kTitleY = 48;
@@ -31,6 +38,10 @@ constexpr int kScoreRight = 333;
 constexpr int kTodayTitleY = 176;
 constexpr int kTodayY = 198;
 constexpr int kScoreLightness = 150;
+/// The submit button in the widget's drawing: below the day's best, above the board's own button.
+constexpr int kSubmitX = 40;
+constexpr int kSubmitY = 212;
+constexpr int kSubmitHeight = 27;
 constexpr int kNameLightness = 96;
 
 void DrawRightAligned(Graphics* g, const std::string& text, int right, int y) {
@@ -50,10 +61,15 @@ HighScoreWidget::HighScoreWidget(WinMintoryApp* app) : mApp(app) {
         button->SetFont(app->mTitleFont);
         button->SetColor(0, kButtonText);
     }
-    // Without a score page to send scores to, the button stays greyed out.
-    if (app->mScorePageURL.empty())
+    // Without a score server to send the game to, the button stays greyed out.
+    if (!CanSubmit())
         DisableSubmit();
     Load();
+}
+
+bool HighScoreWidget::CanSubmit() const {
+    return !mApp->mScoreServer.empty() && mApp->mClaimRecorder != nullptr && mApp->mBoard != nullptr &&
+           !mApp->mBoard->mContinued;
 }
 
 HighScoreWidget::~HighScoreWidget() {
@@ -112,8 +128,58 @@ void HighScoreWidget::ButtonPress(int id) {
 }
 
 void HighScoreWidget::ButtonDepress(int id) {
-    if (id == BUTTON_SUBMIT && !mApp->mScorePageURL.empty())
-        mApp->OpenURL(mApp->mScorePageURL);
+    if (id != BUTTON_SUBMIT || !CanSubmit() || mClaimAsked ||
+        (mSending != nullptr && mSending->GetStage() != ScoreSubmission::Stage::Unreachable))
+        return;
+    if (!mSubmission.empty()) {
+        mSending = std::make_unique<ScoreSubmission>(mApp->mScoreServer, mSubmission);
+    } else {
+        // The replay up to this moment and the board where it ends: taken at the start of the next pass.
+        mApp->mClaimRecorder->RequestClaim();
+        mClaimAsked = true;
+    }
+    ShowSubmission();
+}
+
+void HighScoreWidget::ShowSubmission() {
+    const bool sending = mClaimAsked || mSending == nullptr || mSending->GetStage() == ScoreSubmission::Stage::Sending;
+    const std::string text = sending ? ScoreSubmission::kSendingText : mSending->GetText();
+    if (text != mSubmitButton->mLabel) {
+        mSubmitButton->mLabel = text;
+        mSubmitButton->MarkDirty();
+    }
+    // Only a server that could not be reached may be asked again.
+    const bool retry = !sending && mSending->GetStage() == ScoreSubmission::Stage::Unreachable;
+    mSubmitButton->SetDisabled(!retry);
+    mSubmitButton->SetColor(0, retry ? kButtonText : kDisabledText);
+}
+
+void HighScoreWidget::TakeClaim() {
+    auto claim = mApp->mClaimRecorder->TakeClaim();
+    if (!claim) {
+        // Cut short by its event limit, the run cannot be replayed.
+        if (!mApp->mClaimRecorder->IsClaimRequested()) {
+            mClaimAsked = false;
+            mSubmitButton->mLabel = "This game is too long to send";
+            DisableSubmit();
+        }
+        return;
+    }
+    mClaimAsked = false;
+    std::string name;
+    for (const char c : mApp->mLastScoreName.substr(0, kMaxOnlineName))
+        name += c >= ' ' && c <= '~' ? c : '?';
+    if (name.find_first_not_of(' ') == std::string::npos)
+        name = kDefaultOnlineName;
+    mSubmission = JsonWriter()
+                      .Member("name", name)
+                      .Member("version", mApp->mProductVersion)
+                      .Member("score", claim->mOutcome.mScore)
+                      .Member("state", RunOutcome::HashText(claim->mOutcome.mStateHash))
+                      .Member("replay", claim->mReplay.ToText())
+                      .Text();
+    mSending = std::make_unique<ScoreSubmission>(mApp->mScoreServer, mSubmission);
+    ShowSubmission();
 }
 
 std::string HighScoreWidget::Ordinal(int n) {
@@ -174,6 +240,14 @@ void HighScoreWidget::SubmitName(const std::string& name) {
 
 void HighScoreWidget::Update() {
     Widget::Update();
+    // With a score server the submit button shows below the day's best, moving with the widget's slide;
+    // without one it stays out of sight, as the game always had it.
+    if (!mApp->mScoreServer.empty())
+        mSubmitButton->Resize(mX + kSubmitX, 2 * mY - kDrawTop + kSubmitY, mWidth - 2 * kSubmitX, kSubmitHeight);
+    if (mClaimAsked)
+        TakeClaim();
+    else if (mSending != nullptr)
+        ShowSubmission();
     ++mFrameCount;
     if (mFrameCount == kCheckUpdate)
         CheckHighScore();

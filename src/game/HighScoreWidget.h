@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <memory>
 #include <string>
 
 #include "base/ButtonListener.h"
@@ -9,12 +10,14 @@
 namespace Lumo {
 
 class DialogButton;
+class ScoreSubmission;
 class WinMintoryApp;
 
 /// The score tables of the three game types, read from the high-score file when made and written
 /// back when destroyed. The board shows one below its game-over panel: it slides in with the board's
 /// panel, ripples the colours of the current mode's table and, 280 updates in, asks for the player's
-/// name when the final score made the day's best or an all-time place.
+/// name when the final score made the day's best or an all-time place. With a score server, its submit button
+/// sends the finished game to the online tables (ScoreSubmission) and then shows how that went.
 class HighScoreWidget : public Widget, public ButtonListener {
 public:
     enum ButtonId { BUTTON_SUBMIT = 0, BUTTON_NEW_GAME = 1 };
@@ -33,6 +36,10 @@ public:
     int mFrameCount = 0;
     int mAnimCount = 0;
     bool mScoreChecked = false; ///< the final score was compared once; it is never offered twice
+    bool mClaimAsked = false;   ///< submit was pressed: the recorder's claim is awaited
+    /// The game as sent to the score server; kept while the widget lives, so that a retry sends it again.
+    std::string mSubmission;
+    std::unique_ptr<ScoreSubmission> mSending;
 
     explicit HighScoreWidget(WinMintoryApp* app);
     ~HighScoreWidget() override;
@@ -43,6 +50,11 @@ public:
     virtual void SubmitName(const std::string& name);
     /// Greys out the submit button.
     virtual void DisableSubmit();
+    /// Whether this game may be sent to the online tables: a score server is set and the game was played
+    /// in this run from its start (a continued game's beginning is in no replay).
+    bool CanSubmit() const;
+    /// The submit button's text and state from where the submission stands.
+    void ShowSubmission();
     int GetPlace(int mode, int score) const { return mTable.GetPlace(mode, score); }
 
     void AddedToManager(WidgetManager* manager) override;
@@ -53,6 +65,9 @@ public:
     using ButtonListener::ButtonPress;
     void ButtonPress(int id) override;
     void ButtonDepress(int id) override;
+
+    /// The claim the recorder took after submit was pressed, sent on its way once it is there.
+    void TakeClaim();
 
     /// Reads the file (a missing or damaged file keeps the defaults for what cannot be read).
     void Load();

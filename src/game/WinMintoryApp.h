@@ -197,8 +197,13 @@ public:
     static constexpr const char* kWebSiteURL = "http://www.quillon.example/";
     /// Where players report errors.
     static constexpr const char* kSupportAddress = "support@quillon.example";
-    /// The page that takes scores for the internet high-score list; empty: none, the button is greyed.
-    std::string mScorePageURL;
+    /// The score server that finished games are sent to for the online tables (its address ending in '/');
+    /// empty: none, the high-score widget's submit button is greyed. The build option LUMO_SCORE_SERVER
+    /// gives the default, the "ScoreServer" setting overrides it.
+    std::string mScoreServer;
+    /// Takes url as the score server when HttpsClient may ask it; false (nothing changed) otherwise. An
+    /// empty url turns the online tables off.
+    bool SetScoreServer(const std::string& url);
     bool mHighScoreFailureShown = false; ///< the high-score file could not be written (told once)
     /// Records the run from its start so that a finished game can be claimed for the online tables, which
     /// replay it; null unless EnableClaims was called.

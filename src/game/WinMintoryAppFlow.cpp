@@ -53,6 +53,7 @@ void WinMintoryApp::SetIdentity() {
     UserFolders::SetName("mintory");
     mSingleInstance = true;
     mUserFileNames = {Board::kSaveFileName, "hiscores.dat", "crash.txt", "adlist.txt"};
+    SetScoreServer(LUMO_SCORE_SERVER);
 }
 
 int WinMintoryApp::SongFor(int gameType, int use) { return kTypeSongs[ClampType(gameType)].mSong[use]; }
@@ -72,6 +73,8 @@ void WinMintoryApp::ReadFromRegistry() {
         mReferId = v->substr(0, 255);
     if (auto v = store.ReadString("UpdateHost"))
         SetUpdateHost(*v);
+    if (auto v = store.ReadString("ScoreServer"))
+        SetScoreServer(*v);
     // Values outside the known modes and skills would index the tables out of range: keep the default.
     if (auto v = store.ReadDword("SkillLevel"); v && *v >= 1 && *v <= 3)
         mSkillLevel = int(*v);
@@ -108,7 +111,9 @@ void WinMintoryApp::LoadingThreadCompleted() {
         Shutdown();
         return;
     }
-    if (ShouldCheckForUpdate())
+    // A run recorded for the online tables must not be steered by an update server's answer, which its
+    // replay on the score server could not see.
+    if (mClaimRecorder == nullptr && ShouldCheckForUpdate())
         AskCheckForUpdates();
 }
 

@@ -108,6 +108,10 @@ void WinMintoryApp::Init() {
     LumoApp::Init();
     if (mShutdown)
         return;
+    // With a score server the run is recorded from here on, so that a finished game can be replayed by the
+    // server; a run recorded or replayed already has its journal.
+    if (!mScoreServer.empty() && !mRepeatable && mInputJournal == nullptr)
+        EnableClaims();
     mImages.assign(NUM_IMAGES, nullptr);
     for (int i = 0; i < NUM_IMAGES; ++i) {
         if (!LoadImageByIndex(i)) {

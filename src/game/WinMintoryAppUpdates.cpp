@@ -6,6 +6,7 @@
 #include "internet/HTTPTransfer.h"
 #include "internet/InternetManager.h"
 #include "internet/UpdateCheckDialog.h"
+#include "platform/HttpsClient.h"
 #include "widgets/Dialog.h"
 #include "widgets/WidgetManager.h"
 
@@ -50,6 +51,18 @@ bool WinMintoryApp::SetUpdateHost(const std::string& host) {
     if (!plain)
         return false;
     mUpdateHost = host.back() == '/' ? host : host + "/";
+    return true;
+}
+
+bool WinMintoryApp::SetScoreServer(const std::string& url) {
+    if (url.empty()) {
+        mScoreServer.clear();
+        return true;
+    }
+    const std::string server = url.back() == '/' ? url : url + "/";
+    if (!HttpsClient::IsAllowedURL(server))
+        return false;
+    mScoreServer = server;
     return true;
 }
 

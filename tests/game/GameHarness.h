@@ -140,10 +140,11 @@ public:
         return !mApp->mShutdown;
     }
 
-    /// One pass of the main loop, as Start does it: window messages, then the due updates and a draw.
+    /// One pass of the main loop, as Start does it: window messages (through the input journal when the run
+    /// is recorded), then the due updates and a draw.
     void Pass() {
         WindowEvent event;
-        while (!mApp->mShutdown && mPlatform->PollEvent(event))
+        while (!mApp->mShutdown && mApp->NextWindowEvent(event))
             mApp->HandleWindowEvent(event);
         mApp->ProcessDeferredMessages();
         if (!mApp->mShutdown)

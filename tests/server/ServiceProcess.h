@@ -47,6 +47,7 @@ public:
     ServiceProcess& operator=(const ServiceProcess&) = delete;
 
     bool IsUp() const { return mClient != nullptr; }
+    int Port() const { return mPort; }
     httplib::Client& Client() { return *mClient; }
 
     /// SIGTERM and wait; the exit status (-1 when it was not running).
