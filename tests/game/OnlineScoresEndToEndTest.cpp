@@ -38,7 +38,9 @@ namespace {
 /// works in real time, each pass sleeps a little.
 class Player : public InputJournal {
 public:
-    Player(WinMintoryApp& app, HeadlessPlatform& platform) : mApp(app), mPlatform(platform) {}
+    /// clickEvery: loop ms between clicks on the board's biggest group (0: the board is never touched).
+    Player(WinMintoryApp& app, HeadlessPlatform& platform, uint32_t clickEvery)
+        : mApp(app), mPlatform(platform), mClickEvery(clickEvery) {}
 
     bool NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) override {
         if (loopMs != mLastLoopMs) {
@@ -129,7 +131,9 @@ private:
             ClickWidget(button, loopMs);
             return;
         }
-        mNextAction = loopMs + kClickEvery;
+        if (mClickEvery == 0)
+            return;
+        mNextAction = loopMs + mClickEvery;
         ClickBiggestGroup(*board, loopMs);
     }
 
@@ -206,11 +210,11 @@ private:
     static constexpr int kSkill = 3;
     static constexpr uint32_t kActionEvery = 300;
     static constexpr uint32_t kReleaseAfter = 40;
-    static constexpr uint32_t kClickEvery = 3000;
     static constexpr uint32_t kGiveUpAt = 1200000;
 
     WinMintoryApp& mApp;
     HeadlessPlatform& mPlatform;
+    uint32_t mClickEvery;
     uint32_t mLastLoopMs = UINT32_MAX;
     uint32_t mNextAction = 0;
     uint32_t mAnsweredAt = 0;
@@ -222,7 +226,8 @@ private:
 };
 
 /// The program from its start with the score server at url, played by Player to its end.
-void PlayWithServer(const std::string& url, std::unique_ptr<Player>& player, std::unique_ptr<WinMintoryApp>& app) {
+void PlayWithServer(const std::string& url, uint32_t clickEvery, std::unique_ptr<Player>& player,
+                    std::unique_ptr<WinMintoryApp>& app) {
     {
         SettingsStore settings(SettingsStore::FileForKey("SOFTWARE\\Quillon\\Mintory"));
         settings.WriteString("ScoreServer", url);
@@ -234,7 +239,7 @@ void PlayWithServer(const std::string& url, std::unique_ptr<Player>& player, std
     app = std::make_unique<WinMintoryApp>(std::move(platform));
     app->Init();
     ASSERT_NE(app->mClaimRecorder, nullptr) << "a score server records the run";
-    player = std::make_unique<Player>(*app, headless);
+    player = std::make_unique<Player>(*app, headless, clickEvery);
     app->SetInputJournal(player.get());
     app->Start();
     app->Shutdown();
@@ -252,7 +257,7 @@ TEST(OnlineScoresEndToEnd, DISABLED_AFinishedGameIsSentVerifiedAndShownInTheOnli
     GameFolder folder;
     std::unique_ptr<Player> player;
     std::unique_ptr<WinMintoryApp> app;
-    PlayWithServer("http://127.0.0.1:" + std::to_string(service.Port()) + "/", player, app);
+    PlayWithServer("http://127.0.0.1:" + std::to_string(service.Port()) + "/", 3000, player, app);
     ASSERT_NE(player, nullptr);
     ASSERT_GT(player->mScore, 0);
     EXPECT_EQ(player->mSubmitLabel, "Verified - #1 today");
@@ -285,7 +290,8 @@ TEST(OnlineScoresEndToEnd, AServerThatIsDownIsSaidSoAndMayBeAskedAgain) {
     GameFolder folder;
     std::unique_ptr<Player> player;
     std::unique_ptr<WinMintoryApp> app;
-    PlayWithServer("http://127.0.0.1:" + std::to_string(port) + "/", player, app);
+    // The board untouched: the coins reach the top soon.
+    PlayWithServer("http://127.0.0.1:" + std::to_string(port) + "/", 0, player, app);
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->mSubmitLabel, ScoreSubmission::kUnreachableText);
     EXPECT_FALSE(player->mSubmitDisabled);
