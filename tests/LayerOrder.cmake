@@ -1,32 +1,22 @@
 # SPDX-License-Identifier: MIT
-# Checks that every #include "folder/..." under src/ points down the layer order or stays in its own folder.
-# Run: cmake -DSOURCE_DIR=<tree holding src/> -P tests/LayerOrder.cmake   (fails on an upward include)
+# Checks that every include under src/ points down the layer order or stays in its own folder, in each
+# of its forms ("folder/...", <folder/...>, "../folder/..."), and that only src/platform includes the
+# headers of the back-end libraries.
+# Run: cmake -DSOURCE_DIR=<tree holding src/> -P tests/LayerOrder.cmake   (fails on a wrong include)
 
 cmake_minimum_required(VERSION 3.25)
 
 # Layers, lowest first, as "folder:rank". Folders of one rank (graphics, sound) may not include each other.
 set(layers base:0 platform:1 graphics:2 sound:2 fonts:3 widgets:4 internet:5 framework:6 game:7)
 
-# The calls back up that the design needs, each with its reason. Keep this list short.
-set(allowed_upward
-  # The drawing context holds a font and hands text to it; fonts draw through the context.
-  "src/graphics/Graphics.cpp -> fonts/Font.h"
-  # Images register in the application's set of live images, so a display change can rebuild them.
-  "src/graphics/MemoryImage.cpp -> framework/LumoApp.h"
-  # The display reads the window and the screen mode from the application it belongs to.
-  "src/graphics/DDInterface.cpp -> framework/LumoApp.h"
-  # Font descriptors load their images through the application's image loader and report errors by popup.
-  "src/fonts/FontData.cpp -> framework/LumoApp.h"
-  # Widgets set the application's cursor, play its sounds and open its links.
-  "src/widgets/Widget.cpp -> framework/LumoApp.h"
-  "src/widgets/WidgetManager.cpp -> framework/LumoApp.h"
-  "src/widgets/Dialog.cpp -> framework/LumoApp.h"
-  "src/widgets/Slider.cpp -> framework/LumoApp.h"
-  # The edit box also uses the application's clipboard.
-  "src/widgets/EditWidget.cpp -> framework/LumoApp.h"
-  # The update-check dialog watches the application's internet manager and opens its answer as an
-  # application dialog.
-  "src/internet/UpdateCheckDialog.cpp -> framework/LumoApp.h")
+# The calls back up that the design needs, each with its reason, as "src/<file> -> <folder>/<header>".
+# None is needed now: what a lower layer wants from the application is an interface of its own
+# (ImageRegistry, FontHost, WidgetHost) that the application implements.
+set(allowed_upward)
+
+# Headers of the back-end libraries (and the sockets), which only the platform layer may include.
+set(backend_headers "^SDL" "^ft2build\\.h$" "^freetype/" "^fontconfig/" "^libopenmpt/" "^vorbis/" "^ogg/"
+                    "^mpg123\\.h$" "^curl/" "^sys/socket\\.h$" "^netdb\\.h$" "^netinet/" "^arpa/")
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<dir> -P LayerOrder.cmake")
@@ -50,11 +40,44 @@ foreach(file IN LISTS files)
     list(APPEND violations "${file}: folder '${own}' has no place in the layer order")
     continue()
   endif()
-  file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z]+/")
+  get_filename_component(file_dir "${SOURCE_DIR}/${file}" DIRECTORY)
+  file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS includes)
-    string(REGEX MATCH "\"(([a-z]+)/[^\"]+)\"" _ "${line}")
-    set(target "${CMAKE_MATCH_1}")
-    set(other "${CMAKE_MATCH_2}")
+    string(REGEX MATCH "include[ \t]*([<\"])([^>\"]+)[>\"]" _ "${line}")
+    set(form "${CMAKE_MATCH_1}")
+    set(name "${CMAKE_MATCH_2}")
+
+    # A back-end header: whatever its form, only the platform layer sees it.
+    set(backend FALSE)
+    foreach(pattern IN LISTS backend_headers)
+      if(name MATCHES "${pattern}")
+        set(backend TRUE)
+      endif()
+    endforeach()
+    if(backend)
+      if(NOT own STREQUAL "platform")
+        list(APPEND violations "${file} -> ${name}  (a back-end header: only src/platform may include it)")
+      endif()
+      continue()
+    endif()
+
+    # Which file of the tree the include reaches, as a path below src/: a quoted name is looked up beside
+    # the including file first (so "../x/y.h" and "y.h" are relative), every other one under src/.
+    set(target "")
+    if(form STREQUAL "\"" AND (name MATCHES "^\\.\\.?/" OR EXISTS "${file_dir}/${name}"))
+      get_filename_component(resolved "${file_dir}/${name}" ABSOLUTE)
+      file(RELATIVE_PATH target "${SOURCE_DIR}/src" "${resolved}")
+      if(target MATCHES "^\\.\\./")
+        list(APPEND violations "${file} -> ${name}  (reaches outside src/)")
+        continue()
+      endif()
+    elseif(name MATCHES "^[a-z]+/")
+      set(target "${name}")
+    else()
+      continue()
+    endif()
+    string(REGEX MATCH "^([a-z]+)/" _ "${target}")
+    set(other "${CMAKE_MATCH_1}")
     if(other STREQUAL own OR NOT DEFINED rank_of_${other})
       continue()
     endif()
@@ -66,7 +89,12 @@ foreach(file IN LISTS files)
       list(APPEND used_exceptions "${key}")
       continue()
     endif()
-    list(APPEND violations "${key}  ('${own}' may not include '${other}')")
+    if(form STREQUAL "<")
+      set(written "<${name}>")
+    else()
+      set(written "\"${name}\"")
+    endif()
+    list(APPEND violations "${file} -> ${target}  ('${own}' may not include '${other}', written ${written})")
   endforeach()
 endforeach()
 
@@ -79,8 +107,9 @@ endforeach()
 
 if(violations)
   list(JOIN violations "\n  " text)
-  message(FATAL_ERROR "Includes that run up the layer order:\n  ${text}\n"
-                      "Move the shared piece down (often to src/base), or add an exception with its reason.")
+  message(FATAL_ERROR "Includes that break the layer order:\n  ${text}\n"
+                      "Move the shared piece down (often to src/base), give the lower layer an interface that "
+                      "the upper one implements, or add an exception with its reason.")
 endif()
 list(LENGTH files count)
 list(REMOVE_DUPLICATES used_exceptions)

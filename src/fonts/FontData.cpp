@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fonts/FontHost.h"
 #include "fonts/ListDataElement.h"
-#include "framework/LumoApp.h"
 #include "graphics/DDImage.h"
 #include "graphics/Image.h"
 #include "graphics/ImageLoader.h"
@@ -36,7 +36,7 @@ void FontData::Release() {
         delete this;
 }
 
-bool FontData::Load(LumoApp* app, const std::string& fileName) {
+bool FontData::Load(FontHost* app, const std::string& fileName) {
     if (mInitialized)
         return false;
     auto bytes = ReadWholeFile(fileName, MAX_FILE_BYTES);
@@ -46,7 +46,7 @@ bool FontData::Load(LumoApp* app, const std::string& fileName) {
     return LoadFromMemory(app, fileName, text);
 }
 
-bool FontData::LoadFromMemory(LumoApp* app, const std::string& fileName, std::string_view text) {
+bool FontData::LoadFromMemory(FontHost* app, const std::string& fileName, std::string_view text) {
     if (mInitialized)
         return false;
     mApp = app;

@@ -17,7 +17,7 @@ namespace Lumo {
 
 class Image;
 class ListDataElement;
-class LumoApp;
+class FontHost;
 
 /// A parsed font descriptor: a small command language that names images, cuts them into character
 /// cells and organises the cells into layers. Loaded once, then only read; shared by any number of
@@ -44,7 +44,7 @@ public:
     bool mErrorReported = false;   ///< an error report went out while loading
     bool mEndsInStatement = false; ///< text after the last ";" (ignored): the file was cut short
     int mRefCount = 0;
-    LumoApp* mApp = nullptr;
+    FontHost* mApp = nullptr;
     int mDefaultPointSize = 0;
     std::array<uint8_t, 256> mCharMap;                         ///< applied to every character before lookup
     std::map<std::string, std::unique_ptr<Image>> mImageCache; ///< by resolved path; owned
@@ -66,10 +66,10 @@ public:
 
     /// Reads and runs the descriptor file. False when already loaded, unreadable (no report) or when a
     /// statement failed (reported).
-    bool Load(LumoApp* app, const std::string& fileName);
+    bool Load(FontHost* app, const std::string& fileName);
     /// The same over descriptor text already in memory; fileName names it in reports and is the base
     /// for image names.
-    bool LoadFromMemory(LumoApp* app, const std::string& fileName, std::string_view text);
+    bool LoadFromMemory(FontHost* app, const std::string& fileName, std::string_view text);
     /// The single-image form: one unnamed layer holding image (not owned; it must outlive this data)
     /// and the character widths read from widthsFile. False when already loaded, the widths file is
     /// unreadable, or a cell reaches past the image.

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "fonts/FontData.h"
+#include "fonts/FontHost.h"
 #include "fonts/ListDataElement.h"
 #include "fonts/SingleDataElement.h"
 #include "graphics/Graphics.h"
@@ -135,7 +136,7 @@ std::string ElementText(const DataElement* element) {
 
 } // namespace
 
-ImageFont::ImageFont(LumoApp* app, const std::string& descriptorFile) : mFontData(new FontData) {
+ImageFont::ImageFont(FontHost* app, const std::string& descriptorFile) : mFontData(new FontData) {
     mFontData->AddRef();
     mFontData->Load(app, descriptorFile);
     mPointSize = mFontData->mDefaultPointSize;

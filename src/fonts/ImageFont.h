@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "base/Font.h"
 #include "fonts/ActiveFontLayer.h"
-#include "fonts/Font.h"
 
 namespace Lumo {
 
 class FontData;
 class Image;
-class LumoApp;
+class FontHost;
 
 /// A font made of image cells described by a font descriptor. For its point size and its tags it
 /// picks the descriptor layers that take part (scaling their images when they were drawn for another
@@ -31,7 +31,7 @@ public:
     std::list<ActiveFontLayer> mActiveLayerList; ///< in the descriptor's layer order
 
     /// Loads the descriptor file; a failed load gives a font that draws nothing and measures 0.
-    ImageFont(LumoApp* app, const std::string& descriptorFile);
+    ImageFont(FontHost* app, const std::string& descriptorFile);
     /// The single-image form: one layer cut from image (not owned; it must outlive the font) by the
     /// widths in widthsFile.
     ImageFont(Image* image, const std::string& widthsFile);

@@ -48,7 +48,7 @@ int SysFont::PointsToPixels(int pointSize) {
     return int(product < 0 ? -magnitude : magnitude);
 }
 
-SysFont::SysFont(LumoApp* app, const std::string& faceName, int pointSize, bool bold, bool italics, bool underline)
+SysFont::SysFont(FontHost* app, const std::string& faceName, int pointSize, bool bold, bool italics, bool underline)
     : mApp(app), mFaceName(faceName), mPixelHeight(PointsToPixels(pointSize)), mBold(bold), mItalics(italics),
       mUnderline(underline) {
     mHFont = CreateFontRasterizer(mFaceName, mPixelHeight, mBold ? 700 : 400, mItalics, mUnderline);

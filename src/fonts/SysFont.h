@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "fonts/Font.h"
+#include "base/Font.h"
 
 namespace Lumo {
 
 class FontRasterizer;
-class LumoApp;
+class FontHost;
 
 /// A font drawn by the desktop's text renderer instead of from image cells: opaque anti-aliased text
 /// in one colour. It draws only onto images that live on a display surface (a DDImage with a surface);
@@ -16,11 +16,11 @@ class LumoApp;
 class SysFont : public Font {
 public:
     std::unique_ptr<FontRasterizer> mHFont; ///< the matched and sized face; null when none was found
-    LumoApp* mApp;                          ///< kept for the owner; may be null
+    FontHost* mApp;                         ///< kept for the owner; may be null
 
     /// pointSize: points at 96 dots per inch (14 points are 19 pixels per em). The face is matched by
     /// name ("SansSerif" finds the system's sans face), weight 700 when bold and 400 otherwise.
-    SysFont(LumoApp* app, const std::string& faceName, int pointSize, bool bold, bool italics, bool underline);
+    SysFont(FontHost* app, const std::string& faceName, int pointSize, bool bold, bool italics, bool underline);
     /// A new face made from the same description, with the same metrics.
     SysFont(const SysFont& other);
     SysFont& operator=(const SysFont&) = delete;

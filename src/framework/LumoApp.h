@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "base/ButtonListener.h"
 #include "base/Rect.h"
 #include "platform/Platform.h"
+#include "widgets/WidgetHost.h"
 
 namespace Lumo {
 
@@ -36,12 +36,10 @@ class WidgetManager;
 /// The application object: owns the platform, the window, the display, the widget manager, the sound
 /// manager, the music interface and the dialogs, and runs the main loop (100 updates per second,
 /// draws when something is dirty and at least once a second). A game derives from it. Main thread
-/// only, except LoadingThreadProc and the loading counters.
-class LumoApp : public ButtonListener {
+/// only, except LoadingThreadProc and the loading counters. The lower layers reach it only through the
+/// services it gives them (WidgetHost, FontHost, ImageRegistry).
+class LumoApp : public WidgetHost {
 public:
-    /// Cursor numbers for SetCursor.
-    enum { CURSOR_POINTER = 0, CURSOR_HAND = 1, CURSOR_DRAGGING = 2, CURSOR_TEXT = 3, NUM_CURSORS = 4 };
-
     uint8_t mSaturationTable[512]; ///< entry i is min(i, 255): clamps a sum of two 8-bit channels
     bool mExitedForURL = false;    ///< shut down because an opened URL came up
     bool mDontUpdate = false;
@@ -147,7 +145,7 @@ public:
     /// Runs once on the main thread after the loading thread ended.
     virtual void LoadingThreadCompleted();
     /// A fatal-error message box ("FATAL ERROR"), unless shutting down.
-    virtual void Popup(const std::string& text);
+    void Popup(const std::string& text) override;
     /// Deletes widget at the end of the current loop step; the application owns it until then.
     virtual void SafeDeleteWidget(Widget* widget);
     virtual void URLOpenFailed(const std::string& url);
@@ -215,7 +213,7 @@ public:
     /// Whether F11 and Alt+Enter may switch the screen mode now.
     bool CanSwitchScreenMode() const;
 
-    DDImage* LoadDisplayImage(const std::string& path);
+    DDImage* LoadDisplayImage(const std::string& path) override;
     DDImage* CopyImage(Image* src, const Rect& rect);
     DDImage* CopyImage(Image* src);
     DDImage* MirrorImage(Image* src, const Rect& rect);
@@ -230,14 +228,15 @@ public:
     static void HSLToRGB(const uint32_t* source, uint32_t* dest, int count);
     static void RGBToHSL(const uint32_t* source, uint32_t* dest, int count);
 
-    void CopyToClipboard(const std::string& text);
-    std::string GetClipboard();
-    void SetCursor(int cursorNum);
+    void CopyToClipboard(const std::string& text) override;
+    std::string GetClipboard() override;
+    void SetCursor(int cursorNum) override;
     void SetCustomCursorsEnabled(bool enabled);
 
     /// The live memory images (MemoryImage registers itself when made with an application).
-    void AddMemoryImage(MemoryImage* image);
-    void RemoveMemoryImage(MemoryImage* image);
+    void AddMemoryImage(MemoryImage* image) override;
+    void RemoveMemoryImage(MemoryImage* image) override;
+    DDInterface* GetDisplay() override { return mDDInterface; }
 
     Platform* GetPlatform() const { return mPlatform.get(); }
     /// Fixes the seed Init gives the process-wide generator (Rand), which otherwise is the clock's reading at
@@ -253,7 +252,7 @@ public:
     uint32_t GetLoopTime() const { return mLoopUpdates * uint32_t(mFrameTime); }
     /// The milliseconds the game's rules measure with (idle time, a level's seconds): the platform's clock,
     /// or in a repeatable run the loop's, so that a replay sees the very times its recording saw.
-    uint32_t GetGameClock() const { return mRepeatable ? GetLoopTime() : mPlatform->TickCount(); }
+    uint32_t GetGameClock() const override { return mRepeatable ? GetLoopTime() : mPlatform->TickCount(); }
     /// The next window event for the loop, through the input journal when there is one (the tests' harness
     /// runs the loop's passes itself).
     bool NextWindowEvent(WindowEvent& event);

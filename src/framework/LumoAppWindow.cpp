@@ -35,7 +35,7 @@ void LumoApp::MakeWindow() {
         }
     }
     if (!mDDInterface)
-        mDDInterface = new DDInterface(this);
+        mDDInterface = new DDInterface(this, mWidth, mHeight);
     int result = madeWindow ? mDDInterface->Init(mPlatform.get(), mWindowed) : int(DDInterface::RESULT_DISPCHANGE_FAIL);
 
     if (mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {

@@ -64,7 +64,7 @@ public:
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
 
-    // Widget
+    // Widget (BoardModel.cpp: the manager and keys; BoardGroups.cpp: the mouse; BoardUpdate.cpp; BoardDrawing.cpp)
     void RemovedFromManager(WidgetManager* manager) override;
     void OrderInManagerChanged() override;
     void Update() override;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "fonts/Font.h"
+#include "base/Font.h"
 #include "framework/LumoApp.h"
 #include "graphics/Graphics.h"
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "fonts/ImageFont.h"
+#include "framework/UpdateCheckDialog.h"
 #include "game/Board.h"
 #include "game/GameSelector.h"
 #include "game/HelpWidget.h"
@@ -16,7 +17,6 @@
 #include "game/TitleScreen.h"
 #include "graphics/DDImage.h"
 #include "internet/InternetManager.h"
-#include "internet/UpdateCheckDialog.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserFolders.h"

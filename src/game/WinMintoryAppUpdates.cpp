@@ -2,10 +2,10 @@
 // The update check: the question, the check dialog, the server's address and the check's request.
 #include <algorithm>
 
+#include "framework/UpdateCheckDialog.h"
 #include "game/WinMintoryApp.h"
 #include "internet/HTTPTransfer.h"
 #include "internet/InternetManager.h"
-#include "internet/UpdateCheckDialog.h"
 #include "platform/HttpsClient.h"
 #include "widgets/Dialog.h"
 #include "widgets/WidgetManager.h"
@@ -88,7 +88,7 @@ void WinMintoryApp::CheckForUpdates() {
     if (mInternetManager == nullptr)
         return;
     KillDialog(DIALOG_UPDATE_CHECK);
-    auto* dialog = new UpdateCheckDialog(GetGameImage(IMAGE_OLDDIALOG), GetGameImage(IMAGE_DIALOGBUTTON),
+    auto* dialog = new UpdateCheckDialog(this, GetGameImage(IMAGE_OLDDIALOG), GetGameImage(IMAGE_DIALOGBUTTON),
                                          GetGameImage(IMAGE_WAITBAR), DIALOG_UPDATE_CHECK, GetWebSiteName());
     SetDialogFonts(dialog);
     StyleDialog(dialog, kUpdatesX, kUpdatesY, kUpdatesWidth);

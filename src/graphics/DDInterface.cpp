@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "framework/LumoApp.h"
 #include "graphics/BlendKernels.h"
 #include "graphics/DDImage.h"
 #include "platform/Platform.h"
@@ -38,7 +37,7 @@ uint32_t Widen(uint32_t field, int bits) {
 
 } // namespace
 
-DDInterface::DDInterface(LumoApp* app) : mApp(app) {}
+DDInterface::DDInterface(ImageRegistry* app, int width, int height) : mApp(app), mWidth(width), mHeight(height) {}
 
 DDInterface::~DDInterface() {
     Cleanup();
@@ -90,10 +89,6 @@ int DDInterface::Init(Platform* platform, bool windowed, const PixelFormat& disp
 
     mPlatform = platform;
     mIsWindowed = windowed;
-    if (mApp != nullptr) {
-        mWidth = mApp->mWidth;
-        mHeight = mApp->mHeight;
-    }
     if (displayFormat.mBits != 16 && displayFormat.mBits != 32)
         return RESULT_INVALID_COLORDEPTH;
     std::unique_ptr<Surface> drawSurface = Surface::Create(mWidth, mHeight, displayFormat);

@@ -11,7 +11,7 @@
 namespace Lumo {
 
 class DDImage;
-class LumoApp;
+class ImageRegistry;
 class Platform;
 
 /// The display: a draw surface of the game's size in the display's pixel format, where every frame is
@@ -30,11 +30,15 @@ public:
         RESULT_INVALID_COLORDEPTH = 6,
     };
 
-    LumoApp* mApp;
+    /// The game area a display has unless told otherwise.
+    static constexpr int kDefaultWidth = 640;
+    static constexpr int kDefaultHeight = 480;
+
+    ImageRegistry* mApp; ///< the application's live images, which this display's images join
     Platform* mPlatform = nullptr;
     Surface* mDrawSurface = nullptr; ///< owned by mScreenImage
-    int mWidth = 640;                ///< game area, from the application when there is one
-    int mHeight = 480;
+    int mWidth;                      ///< the game area in pixels
+    int mHeight;
     int mRGBBits = 0;
     uint32_t mRedMask = 0, mGreenMask = 0, mBlueMask = 0;
     int mRedBits = 0, mGreenBits = 0, mBlueBits = 0;
@@ -47,8 +51,8 @@ public:
     /// The loading thread makes images while the main thread draws (and makes layer images).
     std::mutex mDDImageSetMutex;
 
-    /// app may be null (tests): the game area is then 640 by 480.
-    explicit DDInterface(LumoApp* app);
+    /// app may be null (tests); width and height give the game area in pixels.
+    explicit DDInterface(ImageRegistry* app, int width = kDefaultWidth, int height = kDefaultHeight);
     virtual ~DDInterface();
 
     /// Sets up the display for the platform's window; a RESULT_ code. Images that had surfaces move back

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "fonts/Font.h"
+#include "base/Font.h"
 #include "graphics/Image.h"
 
 namespace Lumo {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/LumoApp.h"
+#include "graphics/ImageRegistry.h"
 
 namespace Lumo {
 
@@ -69,7 +69,7 @@ Rect CutToImage(const Rect& rect, int width, int height) { return rect.Intersect
 
 } // namespace
 
-MemoryImage::MemoryImage(LumoApp* app) : mApp(app) {
+MemoryImage::MemoryImage(ImageRegistry* app) : mApp(app) {
     if (mApp != nullptr)
         mApp->AddMemoryImage(this);
 }

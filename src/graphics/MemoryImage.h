@@ -8,7 +8,7 @@
 
 namespace Lumo {
 
-class LumoApp;
+class ImageRegistry;
 
 /// An image whose pixels are 32-bit words in memory (red bits 0-7, green 8-15, blue 16-23, alpha 24-31,
 /// not premultiplied), row after row, followed by one guard word. Draws in software. Any change of the
@@ -30,10 +30,10 @@ public:
     std::unique_ptr<uint8_t[]> mAlphaRuns;    ///< run lengths of alpha classes 0 / 255 / other
     std::unique_ptr<uint8_t[]> mAdditiveRuns; ///< run lengths of black / non-black display words
     bool mPixelsChanged = false;
-    LumoApp* mApp = nullptr;
+    ImageRegistry* mApp = nullptr; ///< the application's set of live images; may be null
 
     /// app may be null; otherwise the image joins the application's set of live memory images.
-    explicit MemoryImage(LumoApp* app);
+    explicit MemoryImage(ImageRegistry* app);
     ~MemoryImage() override;
 
     /// Writes opaque color (alpha forced to 255) into every pixel of rect; the mode is not used.

@@ -2,11 +2,12 @@
 #include "widgets/ButtonWidget.h"
 
 #include "base/ButtonListener.h"
+#include "base/Font.h"
 #include "base/KeyCodes.h"
-#include "fonts/Font.h"
 #include "fonts/SysFont.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "widgets/WidgetHost.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {
@@ -38,7 +39,7 @@ void ButtonWidget::SetDisabled(bool disabled) {
 }
 
 Font* ButtonWidget::MakeDefaultFont(int pointSize, bool bold) {
-    LumoApp* app = mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr;
+    WidgetHost* app = mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr;
     return new SysFont(app, "SansSerif", pointSize, bold, false, false);
 }
 

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "fonts/Font.h"
+#include "base/Font.h"
 #include "fonts/SysFont.h"
-#include "framework/LumoApp.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "widgets/DialogButton.h"
+#include "widgets/WidgetHost.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {
@@ -77,7 +77,7 @@ void Dialog::SetLinesFont(Font* font) {
 bool Dialog::IsModal() { return mIsModal; }
 
 void Dialog::EnsureFonts() {
-    LumoApp* app = mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr;
+    WidgetHost* app = mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr;
     if (mHeaderFont == nullptr)
         mHeaderFont = new SysFont(app, "SansSerif", 14, true, false, false);
     if (mLinesFont == nullptr)
@@ -237,16 +237,11 @@ void Dialog::Draw(Graphics* g) {
     }
 }
 
-void Dialog::SetAppCursor(int cursorNum) {
-    if (mWidgetManager != nullptr && mWidgetManager->mApp != nullptr)
-        mWidgetManager->mApp->SetCursor(cursorNum);
-}
-
 void Dialog::MouseDown(int x, int y, int clickCount) {
     Widget::MouseDown(x, y, clickCount);
     if (clickCount != 1)
         return;
-    SetAppCursor(LumoApp::CURSOR_DRAGGING);
+    SetAppCursor(WidgetHost::CURSOR_DRAGGING);
     mDragging = true;
     mDragMouseX = x;
     mDragMouseY = y;
@@ -256,7 +251,7 @@ void Dialog::MouseUp(int x, int y) {
     Widget::MouseUp(x, y);
     if (!mDragging)
         return;
-    SetAppCursor(LumoApp::CURSOR_POINTER);
+    SetAppCursor(WidgetHost::CURSOR_POINTER);
     mDragging = false;
 }
 

@@ -81,7 +81,6 @@ private:
     bool IsOwnButtonId(int id) const;
     /// The application behind the manager; null outside a manager.
     ButtonListener* GetApplication();
-    void SetAppCursor(int cursorNum);
 };
 
 } // namespace Lumo

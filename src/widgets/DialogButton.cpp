@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/DialogButton.h"
 
-#include "fonts/Font.h"
+#include "base/Font.h"
 #include "graphics/Graphics.h"
 
 namespace Lumo {

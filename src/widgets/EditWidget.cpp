@@ -6,8 +6,8 @@
 
 #include "base/EditListener.h"
 #include "fonts/SysFont.h"
-#include "framework/LumoApp.h"
 #include "graphics/Graphics.h"
+#include "widgets/WidgetHost.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {
@@ -45,11 +45,6 @@ int EditWidget::TextWidth(const std::string& text) {
 }
 
 bool EditWidget::IsKeyHeld(int keyCode) { return mWidgetManager != nullptr && mWidgetManager->mKeyDown[keyCode]; }
-
-void EditWidget::SetAppCursor(int cursorNum) {
-    if (mWidgetManager != nullptr && mWidgetManager->mApp != nullptr)
-        mWidgetManager->mApp->SetCursor(cursorNum);
-}
 
 bool EditWidget::IsPartOfWord(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -110,12 +105,12 @@ void EditWidget::Update() {
 
 void EditWidget::MouseEnter() {
     Widget::MouseEnter();
-    SetAppCursor(LumoApp::CURSOR_TEXT);
+    SetAppCursor(WidgetHost::CURSOR_TEXT);
 }
 
 void EditWidget::MouseLeave() {
     Widget::MouseLeave();
-    SetAppCursor(LumoApp::CURSOR_POINTER);
+    SetAppCursor(WidgetHost::CURSOR_POINTER);
 }
 
 void EditWidget::KeyDown(int keyCode) {

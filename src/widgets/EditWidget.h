@@ -93,7 +93,6 @@ private:
     void MoveCaret(int keyCode, bool shift, bool ctrl);
     /// Cuts the text to the character and pixel limits.
     void ApplyLimits();
-    void SetAppCursor(int cursorNum);
     void EnsureFont();
 };
 

@@ -5,9 +5,9 @@
 
 #include "base/KeyCodes.h"
 #include "base/SliderListener.h"
-#include "framework/LumoApp.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "widgets/WidgetHost.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {
@@ -45,11 +45,6 @@ bool Slider::IsOverThumb(int x) {
     return x >= thumbX && x < thumbX + thumbWidth;
 }
 
-void Slider::SetAppCursor(int cursorNum) {
-    if (mWidgetManager != nullptr && mWidgetManager->mApp != nullptr)
-        mWidgetManager->mApp->SetCursor(cursorNum);
-}
-
 void Slider::Draw(Graphics* g) {
     if (mTrackImage != nullptr) {
         const int cell = mTrackImage->GetWidth() / 3;
@@ -71,14 +66,14 @@ void Slider::Draw(Graphics* g) {
 
 void Slider::MouseMove(int x, int y) {
     Widget::MouseMove(x, y);
-    SetAppCursor(IsOverThumb(x) ? LumoApp::CURSOR_DRAGGING : LumoApp::CURSOR_POINTER);
+    SetAppCursor(IsOverThumb(x) ? WidgetHost::CURSOR_DRAGGING : WidgetHost::CURSOR_POINTER);
 }
 
 void Slider::MouseDown(int x, int y, int clickCount) {
     Widget::MouseDown(x, y, clickCount);
     if (!IsOverThumb(x))
         return;
-    SetAppCursor(LumoApp::CURSOR_DRAGGING);
+    SetAppCursor(WidgetHost::CURSOR_DRAGGING);
     mDragging = true;
     mRelX = x - GetThumbX();
 }
@@ -130,13 +125,13 @@ void Slider::KeyDown(int keyCode) {
 void Slider::MouseUp(int x, int y) {
     Widget::MouseUp(x, y);
     mDragging = false;
-    SetAppCursor(LumoApp::CURSOR_POINTER);
+    SetAppCursor(WidgetHost::CURSOR_POINTER);
 }
 
 void Slider::MouseLeave() {
     Widget::MouseLeave();
     if (!mDragging)
-        SetAppCursor(LumoApp::CURSOR_POINTER);
+        SetAppCursor(WidgetHost::CURSOR_POINTER);
 }
 
 } // namespace Lumo

@@ -45,7 +45,6 @@ private:
     bool IsOverThumb(int x);
     /// Moves the thumb to value (clamped) and tells the listener when it changed.
     void SlideTo(double value);
-    void SetAppCursor(int cursorNum);
 };
 
 } // namespace Lumo

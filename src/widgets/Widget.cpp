@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/Widget.h"
 
+#include "base/Font.h"
 #include "base/KeyCodes.h"
-#include "fonts/Font.h"
-#include "framework/LumoApp.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "widgets/WidgetHost.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {
@@ -114,9 +114,11 @@ void Widget::SetDisabled(bool disabled) {
         mWidgetManager->MouseMove(mWidgetManager->mLastMouseX, mWidgetManager->mLastMouseY);
 }
 
-void Widget::ShowFinger(bool on) {
-    if (mWidgetManager && mWidgetManager->mApp)
-        mWidgetManager->mApp->SetCursor(on ? LumoApp::CURSOR_HAND : LumoApp::CURSOR_POINTER);
+void Widget::ShowFinger(bool on) { SetAppCursor(on ? WidgetHost::CURSOR_HAND : WidgetHost::CURSOR_POINTER); }
+
+void Widget::SetAppCursor(int cursorNum) {
+    if (mWidgetManager != nullptr && mWidgetManager->mApp != nullptr)
+        mWidgetManager->mApp->SetCursor(cursorNum);
 }
 
 void Widget::Resize(const Rect& rect) { Resize(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }

@@ -119,6 +119,10 @@ public:
     virtual bool Intersects(Widget* other);
     virtual void MarkDirtyFull();
     virtual void MarkDirty();
+
+protected:
+    /// Asks the application for a cursor shape (WidgetHost::CURSOR_...); nothing outside a manager.
+    void SetAppCursor(int cursorNum);
 };
 
 } // namespace Lumo

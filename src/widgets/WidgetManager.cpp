@@ -6,15 +6,15 @@
 #include <iterator>
 
 #include "base/KeyCodes.h"
-#include "framework/LumoApp.h"
 #include "graphics/DDImage.h"
 #include "graphics/Graphics.h"
 #include "widgets/CursorWidget.h"
 #include "widgets/Widget.h"
+#include "widgets/WidgetHost.h"
 
 namespace Lumo {
 
-WidgetManager::WidgetManager(LumoApp* app) : mApp(app), mCursorWidget(std::make_unique<CursorWidget>()) {}
+WidgetManager::WidgetManager(WidgetHost* app) : mApp(app), mCursorWidget(std::make_unique<CursorWidget>()) {}
 
 WidgetManager::~WidgetManager() {
     // Widgets that outlive the manager must not call back into it.
@@ -362,7 +362,7 @@ bool WidgetManager::DrawScreen() {
         bool drawAll = floatingChanged;
         if (hasFloating) {
             if (!mLayerCache) {
-                mLayerCache = std::make_unique<DDImage>(mApp ? mApp->mDDInterface : nullptr);
+                mLayerCache = std::make_unique<DDImage>(mApp ? mApp->GetDisplay() : nullptr);
                 mLayerCache->Create(mWidth, mHeight);
                 // A new cache holds nothing yet: every layer below the floating widgets goes into it.
                 drawAll = true;

@@ -11,7 +11,7 @@ class CursorWidget;
 class DDImage;
 class Graphics;
 class Image;
-class LumoApp;
+class WidgetHost;
 class Widget;
 
 /// The flat list of on-screen widgets in z-order (first = bottom), with input routing, focus, the
@@ -19,9 +19,9 @@ class Widget;
 /// Main thread only; widgets may change the list from inside Update and input handlers.
 class WidgetManager {
 public:
-    int mUpdateCnt = 0;            ///< number of UpdateFrame calls
-    Widget* mDefaultTab = nullptr; ///< receives Tab typed while Ctrl is held
-    LumoApp* mApp = nullptr;
+    int mUpdateCnt = 0;                   ///< number of UpdateFrame calls
+    Widget* mDefaultTab = nullptr;        ///< receives Tab typed while Ctrl is held
+    WidgetHost* mApp = nullptr;           ///< the application; may be null (tests)
     Image* mImage = nullptr;              ///< the screen (back buffer), set by the application
     std::unique_ptr<DDImage> mLayerCache; ///< the layers below the floating widgets, made on demand
     bool mHadFloating = false;
@@ -46,7 +46,7 @@ public:
     uint32_t mLastDownTick = 0;
     bool mShowFocusRing = false; ///< the keyboard is in use: the focus widget shows its focus mark
 
-    explicit WidgetManager(LumoApp* app);
+    explicit WidgetManager(WidgetHost* app);
     WidgetManager(const WidgetManager&) = delete;
     WidgetManager& operator=(const WidgetManager&) = delete;
     virtual ~WidgetManager();

@@ -187,8 +187,8 @@ TEST(ImageFontTest, PointRangeSelectsLayers) {
 }
 
 TEST(ImageFontTest, FailedDescriptorMeasuresZeroAndDrawsNothing) {
-    LumoApp* noApp = nullptr;
-    ImageFont font(noApp, "/nonexistent/font.txt");
+    FontHost* noHost = nullptr;
+    ImageFont font(noHost, "/nonexistent/font.txt");
     EXPECT_EQ(font.StringWidth("abc"), 0);
     EXPECT_EQ(font.GetAscent(), 0);
     RecordingImage dest;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fonts/Font.h"
+#include "base/Font.h"
 #include "game/Points.h"
 #include "graphics/Graphics.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/ButtonListener.h"
-#include "fonts/Font.h"
+#include "base/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "widgets/ButtonWidget.h"

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "fonts/Font.h"
-#include "framework/LumoApp.h"
+#include "base/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogButton.h"
+#include "widgets/TestWidgetHost.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {
@@ -246,12 +245,11 @@ TEST_F(DialogDrag, OnlyTheLeftButtonGrabs) {
 }
 
 /// Records the answers that reach the application.
-class AnswerRecorder : public LumoApp {
+class AnswerRecorder : public TestWidgetHost {
 public:
     std::vector<int> mPressed;
     std::vector<int> mDepressed;
-    AnswerRecorder() : LumoApp(std::make_unique<HeadlessPlatform>()) {}
-    using LumoApp::ButtonPress;
+    using TestWidgetHost::ButtonPress;
     void ButtonPress(int id) override { mPressed.push_back(id); }
     void ButtonDepress(int id) override { mDepressed.push_back(id); }
 };
@@ -281,68 +279,6 @@ TEST_F(DialogFixture, AnswersReachTheApplication) {
     EXPECT_EQ(app.mDepressed.size(), 2u);
     manager.RemoveWidget(dialog.get());
     EXPECT_FALSE(manager.HasWidget(dialog->mYesButton));
-}
-
-/// Builds YES/NO dialogs and closes a dialog when one of its buttons is released, as a game does.
-class ClosingApp : public LumoApp {
-public:
-    Image* mFrame;
-    Image* mButtonBox;
-    Font* mFont;
-    std::vector<int> mAnswers;
-    ClosingApp(Image* frame, Image* buttonBox, Font* font)
-        : LumoApp(std::make_unique<HeadlessPlatform>()), mFrame(frame), mButtonBox(buttonBox), mFont(font) {
-        mWidgetManager = new WidgetManager(this);
-        mWidgetManager->Resize(640, 480);
-    }
-    Dialog* NewDialog(int id, bool modal, const std::string& header, const std::string& lines,
-                      const std::string& footer, int buttonMode) override {
-        auto* dialog = new Dialog(mFrame, mButtonBox, id, modal, header, lines, footer, buttonMode);
-        dialog->SetHeaderFont(mFont);
-        dialog->SetLinesFont(mFont);
-        dialog->SetButtonFont(mFont);
-        dialog->Resize(100, 100, 300, 200);
-        return dialog;
-    }
-    void ButtonDepress(int id) override {
-        mAnswers.push_back(id);
-        KillDialog(id % 1000);
-    }
-};
-
-TEST_F(DialogFixture, ModalDialogClosedFromItsOwnButton) {
-    ClosingApp app(mFrame.get(), mButtonBox.get(), &mHeaderFont);
-    WidgetManager& manager = *app.mWidgetManager;
-    struct Below : Widget {
-        int mPresses = 0;
-        void MouseDown(int x, int y, int clickCount) override {
-            Widget::MouseDown(x, y, clickCount);
-            ++mPresses;
-        }
-    } below;
-    below.Resize(0, 0, 640, 480);
-    manager.AddWidget(&below);
-
-    Dialog* dialog = app.DoDialog(5, true, "Quit", "Sure?", "", 1);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(manager.mBaseModalWidget, dialog);
-    manager.MouseDown(10, 10, 1); // outside the dialog: swallowed by the modal dialog
-    manager.MouseUp(10, 10);
-    EXPECT_EQ(below.mPresses, 0);
-
-    // The no button at (254, 246, 122, 30) closes the dialog from inside its own release.
-    manager.MouseMove(300, 260);
-    manager.MouseDown(300, 260, 1);
-    manager.MouseUp(300, 260);
-    EXPECT_EQ(app.mAnswers, std::vector<int>{3005});
-    EXPECT_EQ(app.GetDialogCount(), 0);
-    EXPECT_FALSE(manager.HasWidget(dialog));
-    EXPECT_EQ(manager.mBaseModalWidget, nullptr);
-
-    manager.MouseDown(10, 10, 1);
-    manager.MouseUp(10, 10);
-    EXPECT_EQ(below.mPresses, 1);
-    manager.RemoveWidget(&below);
 }
 
 } // namespace

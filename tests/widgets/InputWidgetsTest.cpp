@@ -9,16 +9,15 @@
 
 #include "base/CheckboxListener.h"
 #include "base/EditListener.h"
+#include "base/Font.h"
 #include "base/KeyCodes.h"
 #include "base/SliderListener.h"
-#include "fonts/Font.h"
-#include "framework/LumoApp.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "widgets/Checkbox.h"
 #include "widgets/EditWidget.h"
 #include "widgets/Slider.h"
+#include "widgets/TestWidgetHost.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {
@@ -62,21 +61,11 @@ bool Near(uint32_t actual, uint32_t expected) {
     return true;
 }
 
-/// An application with a widget manager over a 640 x 480 screen, headless.
+/// A widget manager over a 640 x 480 screen, with a stand-in for the application behind it.
 class InputFixture : public ::testing::Test, public CheckboxListener, public SliderListener, public EditListener {
 protected:
-    InputFixture() {
-        auto platform = std::make_unique<HeadlessPlatform>();
-        mPlatform = platform.get();
-        mApp = std::make_unique<LumoApp>(std::move(platform));
-        mApp->mWidgetManager = new WidgetManager(mApp.get());
-        mApp->mWidgetManager->Resize(640, 480);
-    }
-    ~InputFixture() override {
-        delete mApp->mWidgetManager;
-        mApp->mWidgetManager = nullptr;
-    }
-    WidgetManager& Manager() { return *mApp->mWidgetManager; }
+    InputFixture() { mManager.Resize(640, 480); }
+    WidgetManager& Manager() { return mManager; }
 
     void CheckboxChecked(int id, bool checked) override { mEvents.push_back({id, checked ? 1.0 : 0.0}); }
     void SliderVal(int id, double value) override { mEvents.push_back({id, value}); }
@@ -86,8 +75,8 @@ protected:
         int mId;
         double mValue;
     };
-    HeadlessPlatform* mPlatform = nullptr;
-    std::unique_ptr<LumoApp> mApp;
+    TestWidgetHost mHost;
+    WidgetManager mManager{&mHost};
     std::vector<Event> mEvents;
     std::vector<std::string> mEntered;
 };
@@ -147,7 +136,7 @@ TEST_F(InputFixture, SliderThumbPositionAndDragging) {
     Manager().MouseDown(200 + 55, 118, 1);
     EXPECT_TRUE(slider.mDragging);
     EXPECT_EQ(slider.mRelX, 5);
-    EXPECT_EQ(mApp->mCursorNum, LumoApp::CURSOR_DRAGGING);
+    EXPECT_EQ(mHost.mCursorNum, WidgetHost::CURSOR_DRAGGING);
     Manager().MouseDrag(200 + 80, 118);
     ASSERT_EQ(mEvents.size(), 1u);
     EXPECT_DOUBLE_EQ(mEvents[0].mValue, 0.75);
@@ -161,7 +150,7 @@ TEST_F(InputFixture, SliderThumbPositionAndDragging) {
     EXPECT_EQ(mEvents[2].mValue, 0.0);
     Manager().MouseUp(50, 118);
     EXPECT_FALSE(slider.mDragging);
-    EXPECT_EQ(mApp->mCursorNum, LumoApp::CURSOR_POINTER);
+    EXPECT_EQ(mHost.mCursorNum, WidgetHost::CURSOR_POINTER);
     Manager().RemoveWidget(&slider);
 }
 
@@ -324,11 +313,11 @@ TEST_F(EditFixture, ClipboardCopyCutAndPaste) {
     Release(EditWidget::KEY_CONTROL);
     Release(EditWidget::KEY_SHIFT);
     Ctrl('C');
-    EXPECT_EQ(mPlatform->GetClipboardText(), "two");
+    EXPECT_EQ(mHost.mClipboard, "two");
     Ctrl('X');
     EXPECT_EQ(mEdit.mString, "one ");
     // Pasting stops at the first line break and drops what the font cannot draw.
-    mPlatform->SetClipboardText("t~wo\tx\nrest");
+    mHost.mClipboard = "t~wo\tx\nrest";
     Ctrl('V');
     EXPECT_EQ(mEdit.mString, "one twox");
 }

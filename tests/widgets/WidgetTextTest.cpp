@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fonts/Font.h"
+#include "base/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "widgets/Widget.h"

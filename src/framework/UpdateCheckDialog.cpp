@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: MIT
-#include "internet/UpdateCheckDialog.h"
+#include "framework/UpdateCheckDialog.h"
 
 #include "base/Color.h"
 #include "framework/LumoApp.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "internet/InternetManager.h"
-#include "widgets/WidgetManager.h"
 
 namespace Lumo {
 
-UpdateCheckDialog::UpdateCheckDialog(Image* componentImage, Image* buttonComponentImage, Image* waitBarImage, int id,
-                                     const std::string& siteName)
+UpdateCheckDialog::UpdateCheckDialog(LumoApp* app, Image* componentImage, Image* buttonComponentImage,
+                                     Image* waitBarImage, int id, const std::string& siteName)
     : Dialog(componentImage, buttonComponentImage, id, true, "Update Check",
              "Contacting " + siteName + " to determine if there are any updates available for this product ...",
              "CANCEL", 3),
-      mWaitBarImage(waitBarImage) {}
+      mApp(app), mWaitBarImage(waitBarImage) {}
 
 int UpdateCheckDialog::GetPreferredHeight(int width) { return Dialog::GetPreferredHeight(width) + 32; }
 
@@ -27,8 +26,7 @@ void UpdateCheckDialog::Update() {
         mAnimOffset = (mAnimOffset + 1) % kWaitBarPeriod;
         MarkDirty();
     }
-    LumoApp* app = mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr;
-    InternetManager* manager = app != nullptr ? app->mInternetManager : nullptr;
+    InternetManager* manager = mApp != nullptr ? mApp->mInternetManager : nullptr;
     if (manager == nullptr || manager->GetCheckState() != InternetManager::CHECK_DONE)
         return;
     mFinished = true;
@@ -36,13 +34,13 @@ void UpdateCheckDialog::Update() {
     manager->StartAdWorker();
     Dialog* answer = nullptr;
     if (!manager->IsUpToDate())
-        answer = app->DoDialog(mId + kNewVersionIdOffset, true, "New Version",
-                               "There is an update available for this product. Would you like to visit the web "
-                               "site to download it?",
-                               "", 1);
+        answer = mApp->DoDialog(mId + kNewVersionIdOffset, true, "New Version",
+                                "There is an update available for this product. Would you like to visit the web "
+                                "site to download it?",
+                                "", 1);
     else
-        answer = app->DoDialog(mId + kUpToDateIdOffset, true, "Up to Date",
-                               "There are no updates available for this product at this time.", "OK", 3);
+        answer = mApp->DoDialog(mId + kUpToDateIdOffset, true, "Up to Date",
+                                "There are no updates available for this product at this time.", "OK", 3);
     if (answer != nullptr)
         answer->Move(mX + 32, mY - 32);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "fonts/Font.h"
+#include "base/Font.h"
 
 namespace Lumo {
 

@@ -7,6 +7,7 @@
 namespace Lumo {
 
 class Image;
+class LumoApp;
 
 /// The modal "Update Check" dialog with a moving wait bar, shown while the application's internet
 /// manager asks the update server. When the check is done it lets the manager read the reply and start
@@ -20,14 +21,16 @@ public:
     /// Pixels of one stripe of the wait bar; the animation offset wraps after it.
     static constexpr int kWaitBarPeriod = 32;
 
-    /// siteName is named in the lines ("Contacting <site> to determine ...").
-    UpdateCheckDialog(Image* componentImage, Image* buttonComponentImage, Image* waitBarImage, int id,
+    /// app: the application whose internet manager runs the check and that opens the answer (may be null:
+    /// the dialog then only waits). siteName is named in the lines ("Contacting <site> to determine ...").
+    UpdateCheckDialog(LumoApp* app, Image* componentImage, Image* buttonComponentImage, Image* waitBarImage, int id,
                       const std::string& siteName);
 
     void Update() override;
     void Draw(Graphics* g) override;
     int GetPreferredHeight(int width) override;
 
+    LumoApp* mApp;
     bool mFinished = false;
     Image* mWaitBarImage = nullptr; ///< not owned
     int mAnimOffset = 0;            ///< 0..31: how far the stripes have moved

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include "framework/UpdateCheckDialog.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
-#include "internet/UpdateCheckDialog.h"
 
 namespace Lumo {
 namespace {
 
 TEST(UpdateCheckDialog, TextsAndHeight) {
-    UpdateCheckDialog dialog(nullptr, nullptr, nullptr, 7, "www.site.test");
+    UpdateCheckDialog dialog(nullptr, nullptr, nullptr, nullptr, 7, "www.site.test");
     EXPECT_EQ(dialog.mDialogHeader, "Update Check");
     EXPECT_EQ(dialog.mDialogLines,
               "Contacting www.site.test to determine if there are any updates available for this product ...");
@@ -21,7 +21,7 @@ TEST(UpdateCheckDialog, TextsAndHeight) {
 }
 
 TEST(UpdateCheckDialog, WaitBarMovesEveryThirdUpdateAndWraps) {
-    UpdateCheckDialog dialog(nullptr, nullptr, nullptr, 7, "site");
+    UpdateCheckDialog dialog(nullptr, nullptr, nullptr, nullptr, 7, "site");
     struct Step {
         int mUpdates;
         int mOffset;
@@ -42,7 +42,7 @@ TEST(UpdateCheckDialog, DrawsTheBandInsideABlackOutline) {
         for (int x = 0; x < 32; ++x)
             bar.GetPixels()[y * 32 + x] = x < 16 ? 0xFF0000FFu : 0xFF00FF00u;
     bar.PixelsChanged();
-    UpdateCheckDialog dialog(nullptr, nullptr, &bar, 7, "site");
+    UpdateCheckDialog dialog(nullptr, nullptr, nullptr, &bar, 7, "site");
     // Only the band is looked at: no texts to draw over it.
     dialog.mDialogHeader.clear();
     dialog.mDialogLines.clear();

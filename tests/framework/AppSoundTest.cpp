@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "SoundTestSupport.h"
 #include "framework/LumoApp.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "sound/MusicInterface.h"
 #include "sound/SoundManager.h"
+#include "sound/SoundTestSupport.h"
 
 namespace Lumo {
 namespace {

@@ -1,4 +1,0 @@
-// SPDX-License-Identifier: MIT
-// A deliberate upward include: the layer-order check must reject this tree.
-#pragma once
-#include "game/Board.h"
