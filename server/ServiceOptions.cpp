@@ -26,7 +26,8 @@ std::string ServiceOptions::HelpText() {
            "  --workers N                runs checked at once (default: one per core; 0 checks none)\n"
            "  --cpu-budget SECONDS       processor time one check may take (default 10)\n"
            "  --lease SECONDS            a check not finished by then is taken as lost (default 300)\n"
-           "  --rate N                   submissions a minute from one address (default 6, bursts of 10)\n"
+           "  --rate N                   submissions a minute from one address (default 6)\n"
+           "  --burst N                  submissions one address may send at once (default 10)\n"
            "  --content DIR              the game's content (default: found beside the program)\n"
            "  --help                     this text\n";
 }
@@ -64,6 +65,10 @@ std::optional<ServiceOptions> ServiceOptions::Parse(const std::vector<std::strin
             int rate = 0;
             ok = Number(value, 1, 100000, rate);
             options.mPerMinute = rate;
+        } else if (arg == "--burst") {
+            int burst = 0;
+            ok = Number(value, 1, 100000, burst);
+            options.mBurst = burst;
         } else if (arg == "--content") {
             options.mContentFolder = value;
         } else {

@@ -157,7 +157,7 @@ TEST(ServiceProcess, TwoProcessesOnOnePostgresCheckEachRunOnce) {
     if (database.empty())
         GTEST_SKIP() << "no PostgreSQL cluster (CTest's postgres fixture starts one)";
     TempFolder folder;
-    std::vector<std::string> options = {"--db", database, "--workers", "1", "--rate", "100000"};
+    std::vector<std::string> options = {"--db", database, "--workers", "1", "--rate", "100000", "--burst", "1000"};
     options.insert(options.end(), kCheckOptions.begin(), kCheckOptions.end());
     ServiceProcess first(folder.Path() + "/port1", options);
     ServiceProcess second(folder.Path() + "/port2", options);
@@ -206,7 +206,7 @@ TEST(ServiceProcess, RunsPendingWhenTheServiceIsKilledAreCheckedOnceAfterARestar
     std::vector<int64_t> ids;
     {
         // No checkers: the runs stay pending until the kill.
-        ServiceProcess service(folder.Path() + "/port", {"--db", db, "--workers", "0", "--rate", "100000"});
+        ServiceProcess service(folder.Path() + "/port", {"--db", db, "--workers", "0", "--rate", "100000", "--burst", "1000"});
         ASSERT_TRUE(service.IsUp());
         for (int i = 0; i < 50; ++i)
             ids.push_back(Post(service.Client(), Submission("K" + std::to_string(i), *claim)));
