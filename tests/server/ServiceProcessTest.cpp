@@ -206,7 +206,8 @@ TEST(ServiceProcess, RunsPendingWhenTheServiceIsKilledAreCheckedOnceAfterARestar
     std::vector<int64_t> ids;
     {
         // No checkers: the runs stay pending until the kill.
-        ServiceProcess service(folder.Path() + "/port", {"--db", db, "--workers", "0", "--rate", "100000", "--burst", "1000"});
+        ServiceProcess service(folder.Path() + "/port",
+                               {"--db", db, "--workers", "0", "--rate", "100000", "--burst", "1000"});
         ASSERT_TRUE(service.IsUp());
         for (int i = 0; i < 50; ++i)
             ids.push_back(Post(service.Client(), Submission("K" + std::to_string(i), *claim)));
