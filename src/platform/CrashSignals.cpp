@@ -39,6 +39,10 @@ constexpr size_t kEnoughAltStack = size_t(64) << 10;
 constexpr int kMaxMappings = 8192;
 constexpr size_t kMappingPathsSize = size_t(1) << 20;
 constexpr int kMaxReporterArgs = 8;
+/// Temporary names tried beside a file before its writing is given up.
+constexpr uint64_t kTemporaryAttempts = 100;
+/// ".tmp", a process number, "_", an attempt number and the terminating zero.
+constexpr size_t kTemporarySuffixSize = 48;
 /// A memory fault this close to the stack pointer is taken for the stack running out.
 constexpr uint64_t kStackOverflowReach = 64 << 10;
 
@@ -124,7 +128,7 @@ struct HandlerStorage {
     char mReadBuffer[4096] = {};
     CrashContext mContext;
     char mReport[kReportSize] = {};
-    char mTempPath[kPathSize + 8] = {};
+    char mTempPath[kPathSize + kTemporarySuffixSize] = {};
     struct utsname mKernel {};
 };
 
@@ -315,14 +319,47 @@ void WalkWithUnwinder(CrashContext& context, ucontext_t* signalContext) {
 
 // --- files and processes ---
 
+/// Appends the decimal digits of value at out; returns the end.
+char* AppendNumber(char* out, uint64_t value) {
+    char reversed[20];
+    int count = 0;
+    do {
+        reversed[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (count > 0)
+        *out++ = reversed[--count];
+    return out;
+}
+
+/// Makes a new temporary file beside the path that fills the first length bytes of the temporary name, as
+/// ordinary saves do: first path + ".tmp", then numbered names when that is taken. O_EXCL never opens what
+/// already exists, so a link planted at the name is neither written through nor renamed over path.
+int CreateTemporary(size_t length) {
+    for (uint64_t attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        char* end = gStorage.mTempPath + length;
+        std::memcpy(end, ".tmp", 4);
+        end += 4;
+        if (attempt > 0) {
+            end = AppendNumber(end, uint64_t(::getpid()));
+            *end++ = '_';
+            end = AppendNumber(end, attempt);
+        }
+        *end = 0;
+        int fd = ::open(gStorage.mTempPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 /// Writes the bytes beside path, then renames them over it: a reader never sees half a file.
 void WriteWholeFile(const char* path, const char* data, size_t size) {
     size_t length = std::strlen(path);
-    if (length == 0 || length + 5 > sizeof gStorage.mTempPath)
+    if (length == 0 || length + kTemporarySuffixSize > sizeof gStorage.mTempPath)
         return;
     std::memcpy(gStorage.mTempPath, path, length);
-    std::memcpy(gStorage.mTempPath + length, ".tmp", 5);
-    int fd = ::open(gStorage.mTempPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = CreateTemporary(length);
     if (fd < 0)
         return;
     bool ok = true;

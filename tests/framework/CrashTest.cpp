@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <regex.h>
 #include <spawn.h>
@@ -34,14 +35,19 @@ struct CrashRun {
     std::string mRescued;
 };
 
+using FolderStep = std::function<void(const std::filesystem::path& folder)>;
+
 /// Runs the helper in its own folder; returns once it and the reporter it started have ended (both
-/// write to the same pipe, which closes only then).
-CrashRun RunHelper(const std::string& mode) {
+/// write to the same pipe, which closes only then). plant runs on the empty folder before the helper
+/// starts, inspect on the folder once it has ended.
+CrashRun RunHelper(const std::string& mode, const FolderStep& plant = {}, const FolderStep& inspect = {}) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("lumo_crash_" + mode + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string report = (folder / "crash.txt").string();
+    if (plant)
+        plant(folder);
 
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
@@ -83,6 +89,8 @@ CrashRun RunHelper(const std::string& mode) {
         run.mReport.assign(bytes->begin(), bytes->end());
     if (auto bytes = ReadWholeFile((folder / "rescue.dat").string()))
         run.mRescued.assign(bytes->begin(), bytes->end());
+    if (inspect)
+        inspect(folder);
     std::filesystem::remove_all(folder);
     return run;
 }
@@ -202,6 +210,35 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"stack", SIGSEGV, "Exception: Stack Overflow \\(code 0xc00000fd\\)", "CrashByRecursion"},
         CrashCase{"thread", SIGSEGV, "Exception: Access Violation \\(code 0xc0000005\\)", "CrashBySegv"}),
     [](const testing::TestParamInfo<CrashCase>& test) { return std::string(test.param.mMode); });
+
+TEST(CrashFiles, LinksPlantedAtTheTemporaryNamesAreNeitherFollowedNorRenamedIntoPlace) {
+    namespace fs = std::filesystem;
+    const std::string kVictimText = "not the program's to write";
+    const char* kNames[] = {"crash.txt", "rescue.dat"};
+    const CrashRun run = RunHelper(
+        "segv",
+        [&](const fs::path& folder) {
+            fs::create_directory(folder / "elsewhere");
+            for (const char* name : kNames) {
+                const fs::path victim = folder / "elsewhere" / name;
+                ASSERT_TRUE(WriteFileAtomically(victim.string(), kVictimText.data(), kVictimText.size()));
+                fs::create_symlink(victim, folder / (std::string(name) + ".tmp"));
+            }
+        },
+        [&](const fs::path& folder) {
+            for (const char* name : kNames) {
+                SCOPED_TRACE(name);
+                const auto victim = ReadWholeFile((folder / "elsewhere" / name).string());
+                ASSERT_TRUE(victim);
+                EXPECT_EQ(std::string(victim->begin(), victim->end()), kVictimText);
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / name)));
+                EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / (std::string(name) + ".tmp"))));
+            }
+        });
+    ASSERT_TRUE(WIFSIGNALED(run.mStatus)) << run.mOutput;
+    EXPECT_EQ(run.mRescued, "the game in progress");
+    EXPECT_EQ(run.mReport.rfind("Exception: Access Violation", 0), 0u) << run.mReport;
+}
 
 } // namespace
 } // namespace Lumo
