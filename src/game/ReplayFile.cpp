@@ -95,6 +95,18 @@ std::string Fault(size_t lineNumber, const std::string& why) {
     return "line " + std::to_string(lineNumber) + ": " + why;
 }
 
+/// Whether token is a time past the longest run a replay may claim (as opposed to no time at all).
+bool IsTooLate(std::string_view token) {
+    const auto time = Number<uint64_t>(token, 0, UINT64_MAX);
+    return time && *time > ReplayFile::kMaxTime;
+}
+
+std::string TooLong(size_t lineNumber) {
+    return Fault(lineNumber, "the run would last longer than " + std::to_string(ReplayFile::kMaxTime / 3600000) +
+                                 " hours (" + std::to_string(ReplayFile::kMaxTime) +
+                                 " ms of loop time), longer than any game");
+}
+
 } // namespace
 
 const char* ReplayFile::ModeName(int mode) {
@@ -179,6 +191,10 @@ bool ReplayFile::Parse(std::string_view text, std::string& error) {
             case Expect::Events: {
                 const uint32_t last = mEvents.empty() ? 0 : mEvents.back().mTime;
                 if (fields[0] == "end") {
+                    if (fields.size() == 2 && IsTooLate(fields[1])) {
+                        error = TooLong(lineNumber);
+                        return false;
+                    }
                     const auto endTime =
                         fields.size() == 2 ? Number<uint32_t>(fields[1], last, kMaxTime) : std::nullopt;
                     if (!endTime) {
@@ -196,6 +212,10 @@ bool ReplayFile::Parse(std::string_view text, std::string& error) {
                 }
                 if (mEvents.size() == kMaxEvents) {
                     error = Fault(lineNumber, "more than " + std::to_string(kMaxEvents) + " events");
+                    return false;
+                }
+                if (IsTooLate(fields[0])) {
+                    error = TooLong(lineNumber);
                     return false;
                 }
                 const auto time = Number<uint32_t>(fields[0], last, kMaxTime);

@@ -33,7 +33,9 @@ public:
     static constexpr size_t kMaxLineLength = 128;
     static constexpr size_t kMaxEvents = 1000000;
     static constexpr size_t kMaxFileBytes = size_t(64) << 20;
-    static constexpr uint32_t kMaxTime = 0x7FFFFFFF; ///< about 24 days of loop time
+    /// The longest run a replay may claim, in loop milliseconds: 8 hours, which no game takes, so that no
+    /// file can keep a player's machine or the score service playing it for days.
+    static constexpr uint32_t kMaxTime = 8 * 60 * 60 * 1000;
     static constexpr int kMaxCoordinate = 100000;
 
     /// Names of the modes in the file, by Board::GameType.

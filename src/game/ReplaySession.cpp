@@ -247,6 +247,11 @@ int ReplaySession::Record(const std::string& contentFolder, std::unique_ptr<Plat
                  " events); nothing was written");
         return 1;
     }
+    if (replay.mEndTime > ReplayFile::kMaxTime) {
+        Complain("the recording is too long (more than " + std::to_string(ReplayFile::kMaxTime / 3600000) +
+                 " hours); nothing was written");
+        return 1;
+    }
     std::string whyNot;
     if (!replay.Save(target, whyNot)) {
         Complain("the replay could not be written: " + whyNot);

@@ -7,6 +7,7 @@
 
 #include "game/ReplayFile.h"
 #include "game/ReplaySession.h"
+#include "platform/Files.h"
 
 namespace Lumo::test {
 namespace {
@@ -70,6 +71,9 @@ TEST(ReplayFile, TakesWindowsLineEndsBlankLinesAndExtraSpaces) {
 
 TEST(ReplayFile, RefusesDamagedFilesWithTheLineAndTheReason) {
     const std::string header = kHeader;
+    const std::string kTooLong = "line ";
+    const std::string kTooLongWhy =
+        ": the run would last longer than 8 hours (28800000 ms of loop time), longer than any game";
     const struct {
         std::string mText;
         std::string mError;
@@ -89,18 +93,23 @@ TEST(ReplayFile, RefusesDamagedFilesWithTheLineAndTheReason) {
         {header + "10 Timer 100 0 0\nend 10\n", "line 5: unknown event kind \"Timer\""},
         {header + "10 KeyDown 13 0\nend 10\n", "line 5: expected \"MS KIND PARAMETER X Y\" or \"end MS\""},
         {header + "10 KeyDown 13 0 0\n9 KeyUp 13 0 0\n",
-         "line 6: the time must be a number of milliseconds from the last event's (10) to 2147483647"},
-        {header + "2147483648 KeyDown 13 0 0\n",
-         "line 5: the time must be a number of milliseconds from the last event's (0) to 2147483647"},
+         "line 6: the time must be a number of milliseconds from the last event's (10) to 28800000"},
         {header + "+5 KeyDown 13 0 0\n",
-         "line 5: the time must be a number of milliseconds from the last event's (0) to 2147483647"},
+         "line 5: the time must be a number of milliseconds from the last event's (0) to 28800000"},
         {header + "5 MouseMove 0 100001 0\n",
          "line 5: the parameter must be from 0 to 4294967295, X and Y from -100000 to 100000"},
         {header + "5 MouseMove 0x10 0 0\n",
          "line 5: the parameter must be from 0 to 4294967295, X and Y from -100000 to 100000"},
         {header + "10 KeyDown 13 0 0\nend 9\n",
-         "line 6: expected \"end MS\" with MS from the last event's time to 2147483647"},
+         "line 6: expected \"end MS\" with MS from the last event's time to 28800000"},
         {header + "end 10\n11 KeyDown 13 0 0\n", "line 6: nothing may follow the end line"},
+        // A run is at most 8 hours (28800000 ms) long; a longer claim is refused, however it is written.
+        {header + "28800001 KeyDown 13 0 0\nend 28800001\n", kTooLong + "5" + kTooLongWhy},
+        {header + "2147483648 KeyDown 13 0 0\n", kTooLong + "5" + kTooLongWhy},
+        {header + "99999999999999999999999 KeyDown 13 0 0\n",
+         "line 5: the time must be a number of milliseconds from the last event's (0) to 28800000"},
+        {header + "10 KeyDown 13 0 0\nend 28800001\n", kTooLong + "6" + kTooLongWhy},
+        {header + "10 KeyDown 13 0 0\nend 2073600000\n", kTooLong + "6" + kTooLongWhy},
         {header + "1 2 3 4 5 6 7 8 9\n", "line 5: too many words"},
         {header + std::string(129, '1') + "\n", "line 5: longer than 128 characters"},
         {std::string("mintory-replay 1\0\n", 18), "line 1: version 1? is not known (this program reads 1)"},
@@ -113,6 +122,13 @@ TEST(ReplayFile, RefusesDamagedFilesWithTheLineAndTheReason) {
         EXPECT_FALSE(replay.Parse(c.mText, error)) << c.mText;
         EXPECT_EQ(error, c.mError) << c.mText;
     }
+}
+
+TEST(ReplayFile, ARunOfEightHoursIsTheLongestTaken) {
+    ReplayFile replay;
+    std::string error;
+    ASSERT_TRUE(replay.Parse(std::string(kHeader) + "28800000 KeyDown 13 0 0\nend 28800000\n", error)) << error;
+    EXPECT_EQ(replay.mEndTime, 28800000u);
 }
 
 TEST(ReplayFile, RefusesMoreEventsThanItsBound) {
@@ -143,6 +159,19 @@ TEST(ReplaySession, AReplayThatOutlivesItsRecordingIsClosedAndReportedAsDiverged
     // Nothing happens in 500 ms of the title screen, so the program is still running after the end.
     EXPECT_EQ(ReplaySession::Replay(LUMO_GAME_DIR, path, false, report), ReplaySession::kDiverged);
     EXPECT_EQ(report.substr(0, report.find('\n')), "mode Action, skill 1, seed 0: 0 of 0 events, ended at 510 ms");
+}
+
+TEST(ReplaySession, AReplayClaimingDaysIsRefusedBeforeItPlays) {
+    // Twenty lines that claim 24 days of play.
+    std::string text = kHeader;
+    for (int i = 0; i < 15; ++i)
+        text += std::to_string(1000 + i * 100) + " MouseMove 0 320 240\n";
+    text += "end 2073600000\n";
+    const std::string path = ::testing::TempDir() + "replay_days.replay";
+    ASSERT_TRUE(WriteFileAtomically(path, text.data(), text.size()));
+    std::string report;
+    EXPECT_EQ(ReplaySession::Replay(LUMO_GAME_DIR, path, false, report), ReplaySession::kRefused);
+    EXPECT_EQ(report, "");
 }
 
 TEST(ReplaySession, ARefusedFileEndsWithItsOwnExitCode) {
