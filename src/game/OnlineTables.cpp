@@ -14,7 +14,10 @@ constexpr size_t kMaxShownName = 16;
 
 OnlineTables::OnlineTables(std::string server) : mServer(std::move(server)), mThread([this] { Work(); }) {}
 
-OnlineTables::~OnlineTables() { mThread.join(); }
+OnlineTables::~OnlineTables() {
+    mStop.Request();
+    mThread.join();
+}
 
 std::vector<OnlineTables::Entry> OnlineTables::GetEntries(int mode) const {
     std::lock_guard lock(mMutex);
@@ -24,8 +27,8 @@ std::vector<OnlineTables::Entry> OnlineTables::GetEntries(int mode) const {
 void OnlineTables::Work() {
     std::array<std::vector<Entry>, kNumModes> tables;
     for (int mode = 0; mode < kNumModes; ++mode) {
-        const HttpsClient::Reply reply =
-            HttpsClient::Get(mServer + "api/v1/tables/" + kModeKeys[mode] + "/today?limit=" + std::to_string(kEntries));
+        const HttpsClient::Reply reply = HttpsClient::Get(
+            mServer + "api/v1/tables/" + kModeKeys[mode] + "/today?limit=" + std::to_string(kEntries), &mStop);
         JsonObject table;
         std::string error;
         const std::vector<JsonObject>* entries = nullptr;

@@ -8,10 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/HttpsClient.h"
+
 namespace Lumo {
 
 /// Today's online tables of the three modes, fetched from the score server on a worker thread of its own
-/// when made. The main loop reads them once ready; the object may go at any time (the worker is joined).
+/// when made. The main loop reads them once ready; the object may go at any time (the request in flight is
+/// stopped and the worker joined at once).
 class OnlineTables {
 public:
     enum class Stage { Loading, Ready, Unreachable };
@@ -41,6 +44,7 @@ private:
     std::atomic<Stage> mStage{Stage::Loading};
     mutable std::mutex mMutex;
     std::array<std::vector<Entry>, kNumModes> mEntries;
+    HttpsClient::Stop mStop;
     std::thread mThread;
 };
 

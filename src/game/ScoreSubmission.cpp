@@ -34,6 +34,7 @@ ScoreSubmission::~ScoreSubmission() {
         mGoing = true;
     }
     mWake.notify_all();
+    mStop.Request();
     mThread.join();
 }
 
@@ -58,7 +59,7 @@ bool ScoreSubmission::Wait(int ms) {
 }
 
 void ScoreSubmission::Work() {
-    const HttpsClient::Reply posted = HttpsClient::PostJson(mServer + "api/v1/runs", mBody);
+    const HttpsClient::Reply posted = HttpsClient::PostJson(mServer + "api/v1/runs", mBody, &mStop);
     JsonObject answer;
     std::string error;
     const bool readable = posted.mReached && answer.Parse(posted.mBody, error);
@@ -78,7 +79,7 @@ void ScoreSubmission::Work() {
     }
     const std::string stateURL = mServer + "api/v1/runs/" + std::to_string(*id);
     for (int poll = 0; poll < kMaxPolls && Wait(kPollMs); ++poll) {
-        const HttpsClient::Reply reply = HttpsClient::Get(stateURL);
+        const HttpsClient::Reply reply = HttpsClient::Get(stateURL, &mStop);
         JsonObject state;
         if (!reply.mReached || reply.mStatus != kOk || !state.Parse(reply.mBody, error))
             continue;

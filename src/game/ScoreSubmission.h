@@ -7,11 +7,13 @@
 #include <string>
 #include <thread>
 
+#include "platform/HttpsClient.h"
+
 namespace Lumo {
 
 /// One finished game sent to the score server on a worker thread of its own: the run is posted, then its
 /// state asked for until the server has replayed it. The main loop reads the stage and the text to show;
-/// the object may go at any time (the worker is told and joined).
+/// the object may go at any time (the request in flight is stopped and the worker joined at once).
 class ScoreSubmission {
 public:
     enum class Stage { Sending, Verified, Refused, Unreachable };
@@ -50,6 +52,7 @@ private:
     std::condition_variable mWake;
     bool mGoing = false;
     std::string mText = kSendingText;
+    HttpsClient::Stop mStop;
     std::thread mThread;
 };
 

@@ -8,6 +8,9 @@ namespace Lumo {
 
 namespace {
 
+/// The longest a request waits for the server without looking at its Stop (a wake-up ends it sooner).
+constexpr int kWaitStepMs = 1000;
+
 struct Sink {
     std::string mBody;
     bool mTooLarge = false;
@@ -55,11 +58,25 @@ bool HttpsClient::IsAllowedURL(const std::string& url) {
     return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
 }
 
-HttpsClient::Reply HttpsClient::Get(const std::string& url) { return Send(url, nullptr); }
+void HttpsClient::Stop::Request() {
+    std::lock_guard lock(mMutex);
+    mRequested = true;
+    if (mWaiting != nullptr)
+        curl_multi_wakeup(static_cast<CURLM*>(mWaiting));
+}
 
-HttpsClient::Reply HttpsClient::PostJson(const std::string& url, const std::string& body) { return Send(url, &body); }
+bool HttpsClient::Stop::IsRequested() {
+    std::lock_guard lock(mMutex);
+    return mRequested;
+}
 
-HttpsClient::Reply HttpsClient::Send(const std::string& url, const std::string* body) {
+HttpsClient::Reply HttpsClient::Get(const std::string& url, Stop* stop) { return Send(url, nullptr, stop); }
+
+HttpsClient::Reply HttpsClient::PostJson(const std::string& url, const std::string& body, Stop* stop) {
+    return Send(url, &body, stop);
+}
+
+HttpsClient::Reply HttpsClient::Send(const std::string& url, const std::string* body, Stop* stop) {
     Reply reply;
     if (!IsAllowedURL(url)) {
         reply.mError = "not an address the game sends scores to";
@@ -87,8 +104,36 @@ HttpsClient::Reply HttpsClient::Send(const std::string& url, const std::string* 
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->c_str());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->size()));
     }
-    const CURLcode result = curl_easy_perform(curl);
-    if (result == CURLE_OK) {
+    // A transfer set of one, so that a Stop can wake the wait for the server at once.
+    CURLcode result = CURLE_FAILED_INIT;
+    bool stopped = false;
+    CURLM* multi = curl_multi_init();
+    if (multi != nullptr && curl_multi_add_handle(multi, curl) == CURLM_OK) {
+        if (stop != nullptr) {
+            std::lock_guard lock(stop->mMutex);
+            stopped = stop->mRequested;
+            stop->mWaiting = multi;
+        }
+        int running = 1;
+        while (!stopped && curl_multi_perform(multi, &running) == CURLM_OK && running > 0) {
+            curl_multi_poll(multi, nullptr, 0, kWaitStepMs, nullptr);
+            stopped = stop != nullptr && stop->IsRequested();
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+                result = message->data.result;
+        if (stop != nullptr) {
+            std::lock_guard lock(stop->mMutex);
+            stop->mWaiting = nullptr;
+        }
+        curl_multi_remove_handle(multi, curl);
+    }
+    if (multi != nullptr)
+        curl_multi_cleanup(multi);
+    if (stopped) {
+        reply.mError = kStoppedError;
+    } else if (result == CURLE_OK) {
         reply.mReached = true;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.mStatus);
         reply.mBody = std::move(sink.mBody);

@@ -214,5 +214,39 @@ TEST(UpdateCheckEndToEnd, OffersAreKeptInTheDataFolder) {
     EXPECT_FALSE(std::filesystem::exists("adlist.txt"));
 }
 
+TEST(UpdateCheckEndToEnd, QuittingEndsTheOffersDownloadsAtOnce) {
+    GameFolder folder;
+    TestServer server;
+    ASSERT_TRUE(server.IsListening());
+    const std::string host = "http://127.0.0.1:" + std::to_string(server.GetPort()) + "/";
+    server.SetDefaultReply("HTTP/1.0 200 OK\r\n\r\n1\n" + host + "\n400 300 | ads/p.html ads/p.gif | 1\n");
+    // The offer's files trickle and never end.
+    for (const char* path : {"/ads/p.html", "/ads/p.gif"}) {
+        server.SetReply(path, "HTTP/1.0 200 OK\r\n\r\n" + std::string(100000, 'x'));
+        server.SetPathMode(path, TestServer::Mode::Trickle);
+    }
+    PrepareSettings(host);
+    GameRun run;
+    AskAndStartCheck(run);
+    WinMintoryApp& app = *run.mApp;
+    ASSERT_TRUE(RunUntil(run, [&] { return app.GetDialog(kUpToDateDialog) != nullptr; }));
+    run.ClickWidget(app.GetDialog(kUpToDateDialog)->mYesButton);
+    ASSERT_TRUE(RunUntil(run, [&] { return server.GetTrickledBytes() >= 20; }));
+    ASSERT_TRUE(run.ClickPlayLink());
+    run.Click(31 + 54, 444 + 14); // the "QUIT" side button
+    Dialog* quit = app.GetDialog(WinMintoryApp::DIALOG_QUIT);
+    ASSERT_NE(quit, nullptr);
+    run.ClickWidget(quit->mYesButton);
+    ASSERT_TRUE(app.mShutdown);
+    // YES returned with every download ended: nothing is left for the program's end to wait for.
+    EXPECT_FALSE(app.mInternetManager->IsWorkerRunning());
+    for (int i = 0; i < 100 && server.GetClosedByClientCount() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(server.GetClosedByClientCount(), 2);
+    const int trickled = server.GetTrickledBytes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(server.GetTrickledBytes(), trickled);
+}
+
 } // namespace
 } // namespace Lumo::test

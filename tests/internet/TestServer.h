@@ -77,6 +77,11 @@ public:
         mDefaultReply = reply;
     }
     void SetMode(Mode mode) { mMode = mode; }
+    /// The mode for one request path, in place of SetMode's.
+    void SetPathMode(const std::string& path, Mode mode) {
+        std::lock_guard lock(mMutex);
+        mPathModes[path] = mode;
+    }
     /// Every request received so far, in full, in order.
     std::vector<std::string> GetRequests() {
         std::lock_guard lock(mMutex);
@@ -133,6 +138,7 @@ private:
             request.append(chunk, size_t(count));
         }
         std::string reply;
+        Mode mode = mMode;
         {
             std::lock_guard lock(mMutex);
             mRequests.push_back(request);
@@ -141,6 +147,8 @@ private:
             std::string path = pathStart == std::string::npos || pathEnd == std::string::npos
                                    ? ""
                                    : request.substr(pathStart + 1, pathEnd - pathStart - 1);
+            if (auto pathMode = mPathModes.find(path); pathMode != mPathModes.end())
+                mode = pathMode->second;
             auto it = mReplies.find(path);
             if (it != mReplies.end())
                 reply = it->second;
@@ -149,7 +157,7 @@ private:
             else
                 reply = "HTTP/1.0 404 Not Found\r\n\r\nno page " + path;
         }
-        if (mMode == Mode::Answer) {
+        if (mode == Mode::Answer) {
             size_t sent = 0;
             while (sent < reply.size()) {
                 ssize_t count = send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
@@ -164,7 +172,7 @@ private:
                     ++mClosedByClient;
                     break;
                 }
-                if (mMode == Mode::Trickle && next < reply.size()) {
+                if (mode == Mode::Trickle && next < reply.size()) {
                     if (send(client, reply.data() + next, 1, MSG_NOSIGNAL) == 1) {
                         ++next;
                         ++mTrickled;
@@ -185,6 +193,7 @@ private:
     std::atomic<int> mTrickled{0};
     std::mutex mMutex;
     std::map<std::string, std::string> mReplies;
+    std::map<std::string, Mode> mPathModes;
     std::string mDefaultReply;
     std::vector<std::string> mRequests;
 };
