@@ -5,6 +5,7 @@
 #include "framework/LumoApp.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "internet/HTTPTransfer.h"
 #include "internet/InternetManager.h"
 
 namespace Lumo {
@@ -27,12 +28,21 @@ void UpdateCheckDialog::Update() {
         MarkDirty();
     }
     InternetManager* manager = mApp != nullptr ? mApp->mInternetManager : nullptr;
-    if (manager == nullptr || manager->GetCheckState() != InternetManager::CHECK_DONE)
+    if (manager == nullptr)
+        return;
+    const InternetManager::CheckState state = manager->GetCheckState();
+    if (state != InternetManager::CHECK_DONE && state != InternetManager::CHECK_FAILED)
         return;
     mFinished = true;
-    manager->ProcessReply();
-    manager->StartAdWorker();
     Dialog* answer = nullptr;
+    if (state == InternetManager::CHECK_FAILED || !manager->ProcessReply()) {
+        answer = mApp->DoDialog(mId + kFailedIdOffset, true, "Update Check Failed",
+                                FailureLines(manager->GetCheckTransfer().GetResultCode()), "OK", 3);
+        if (answer != nullptr)
+            answer->Move(mX + 32, mY - 32);
+        return;
+    }
+    manager->StartAdWorker();
     if (!manager->IsUpToDate())
         answer = mApp->DoDialog(mId + kNewVersionIdOffset, true, "New Version",
                                 "There is an update available for this product. Would you like to visit the web "
@@ -43,6 +53,25 @@ void UpdateCheckDialog::Update() {
                                 "There are no updates available for this product at this time.", "OK", 3);
     if (answer != nullptr)
         answer->Move(mX + 32, mY - 32);
+}
+
+std::string UpdateCheckDialog::FailureLines(int transferResult) {
+    const char* why = nullptr;
+    switch (transferResult) {
+        case HTTPTransfer::RESULT_SOCKET_ERROR:
+        case HTTPTransfer::RESULT_INVALID_HOST:
+        case HTTPTransfer::RESULT_CONNECT_FAIL:
+        case HTTPTransfer::RESULT_SEND_FAIL:
+            why = "the update server could not be reached";
+            break;
+        case HTTPTransfer::RESULT_TIMED_OUT:
+            why = "the update server did not answer";
+            break;
+        default:
+            why = "the update server's answer could not be read";
+            break;
+    }
+    return std::string("Could not check for updates: ") + why + ". Please try again later.";
 }
 
 void UpdateCheckDialog::Draw(Graphics* g) {

@@ -412,6 +412,7 @@ void WinMintoryApp::ButtonDepress(int id) {
                 break;
             }
             case UpdateCheckDialog::kUpToDateIdOffset + DIALOG_UPDATE_CHECK:
+            case UpdateCheckDialog::kFailedIdOffset + DIALOG_UPDATE_CHECK:
                 KillDialog(dialog);
                 KillDialog(DIALOG_UPDATE_CHECK);
                 break;

@@ -24,7 +24,8 @@ int ParsePort(std::string_view text) {
 
 } // namespace
 
-HTTPTransfer::HTTPTransfer() : mConnection(std::make_unique<TcpConnection>()) {}
+HTTPTransfer::HTTPTransfer()
+    : mConnection(std::make_unique<TcpConnection>()), mIdleLimitMs(TcpConnection::kDefaultIdleLimitMs) {}
 
 HTTPTransfer::~HTTPTransfer() {
     Abort();
@@ -140,6 +141,7 @@ void HTTPTransfer::Start(const std::string& url) {
     mPath = parts.mPath;
     mContent.clear();
     mConnection = std::make_unique<TcpConnection>();
+    mConnection->SetIdleLimit(mIdleLimitMs);
     try {
         mThread = std::thread(&HTTPTransfer::Run, this);
     } catch (const std::system_error&) {
@@ -183,6 +185,9 @@ void HTTPTransfer::Run() {
             case TcpConnection::Status::ConnectFailed:
                 Fail(RESULT_CONNECT_FAIL);
                 break;
+            case TcpConnection::Status::TimedOut:
+                Fail(RESULT_TIMED_OUT);
+                break;
         }
     }
     std::string buffer;
@@ -192,15 +197,18 @@ void HTTPTransfer::Run() {
         while (sent < request.size() && !mFailed) {
             long count = connection.Send(request.data() + sent, request.size() - sent);
             if (count <= 0)
-                Fail(RESULT_SEND_FAIL);
+                Fail(connection.TimedOut() ? RESULT_TIMED_OUT : RESULT_SEND_FAIL);
             else
                 sent += size_t(count);
         }
         char chunk[kReceiveChunk];
         while (!mFailed) {
             long count = connection.Receive(chunk, sizeof chunk);
-            if (count <= 0)
+            if (count <= 0) {
+                if (connection.TimedOut())
+                    Fail(RESULT_TIMED_OUT);
                 break;
+            }
             if (buffer.size() + size_t(count) > kMaxReplyBytes) {
                 Fail(RESULT_REPLY_TOO_LARGE);
                 buffer.clear();

@@ -28,7 +28,8 @@ public:
         RESULT_INVALID_HOST = 7, ///< the host name did not resolve
         RESULT_CONNECT_FAIL = 8,
         RESULT_SEND_FAIL = 9,
-        RESULT_REPLY_TOO_LARGE = 10 ///< the reply passed kMaxReplyBytes; its content is dropped
+        RESULT_REPLY_TOO_LARGE = 10, ///< the reply passed kMaxReplyBytes; its content is dropped
+        RESULT_TIMED_OUT = 11        ///< the name server or the host sent nothing for the idle limit
     };
     /// The largest reply (status line, headers and body) that is accepted.
     static constexpr size_t kMaxReplyBytes = size_t(1) << 20;
@@ -68,6 +69,9 @@ public:
     /// The reply's body; read it only once the result is no longer RESULT_IN_PROGRESS.
     const std::string& GetContent() const { return mContent; }
     bool IsPending() const { return mTransferPending; }
+    /// How long the transfer waits for any sign of the server (the name, the connection, each piece of the
+    /// reply) before it gives up with RESULT_TIMED_OUT; for the transfers started from now on.
+    void SetIdleLimit(int milliseconds) { mIdleLimitMs = milliseconds; }
 
     /// The request bytes for path and host.
     static std::string BuildRequest(const std::string& path, const std::string& host);
@@ -101,6 +105,7 @@ private:
     std::atomic<bool> mFailed{false};
     std::atomic<bool> mExiting{false};
     std::atomic<int> mResult{RESULT_NOT_STARTED};
+    int mIdleLimitMs;
 };
 
 } // namespace Lumo

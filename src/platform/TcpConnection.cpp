@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/TcpConnection.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -31,6 +33,20 @@ struct ResolveJob {
             close(mDoneFd);
     }
 };
+
+/// poll on two descriptors for at most limitMs in all, going on after a signal; what poll returned last
+/// (0 when the time ran out).
+int PollWithin(pollfd (&fds)[2], int limitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        int ready = poll(fds, 2, int(std::max<int64_t>(left, 0)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready;
+    }
+}
 
 addrinfo Hints(int flags) {
     addrinfo hints{};
@@ -66,18 +82,15 @@ bool TcpConnection::IsAborted() const {
 }
 
 bool TcpConnection::WaitFor(short events) {
+    mTimedOut = false;
     if (mWakeFd < 0 || mSocket < 0)
         return false;
     pollfd fds[2] = {{mSocket, events, 0}, {mWakeFd, POLLIN, 0}};
-    for (;;) {
-        int ready = poll(fds, 2, -1);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0 || (fds[1].revents & POLLIN) != 0)
-            return false;
-        // Errors and hang-ups are left to the call that follows, which reports them.
-        return true;
-    }
+    int ready = PollWithin(fds, mIdleLimitMs);
+    if (ready == 0)
+        mTimedOut = true;
+    // Errors and hang-ups are left to the call that follows, which reports them.
+    return ready > 0 && (fds[1].revents & POLLIN) == 0;
 }
 
 TcpConnection::Status TcpConnection::Resolve(const std::string& host, uint16_t port, void** addresses) {
@@ -106,14 +119,11 @@ TcpConnection::Status TcpConnection::Resolve(const std::string& host, uint16_t p
         return Status::ResolveFailed;
     }
     pollfd fds[2] = {{job->mDoneFd, POLLIN, 0}, {mWakeFd, POLLIN, 0}};
-    for (;;) {
-        int ready = poll(fds, 2, -1);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0 || (fds[1].revents & POLLIN) != 0)
-            return Status::Aborted;
-        break;
-    }
+    const int ready = PollWithin(fds, mIdleLimitMs);
+    if (ready == 0)
+        return Status::TimedOut;
+    if (ready < 0 || (fds[1].revents & POLLIN) != 0)
+        return Status::Aborted;
     std::lock_guard lock(job->mMutex);
     if (job->mError != 0 || job->mResult == nullptr)
         return Status::ResolveFailed;
@@ -124,6 +134,7 @@ TcpConnection::Status TcpConnection::Resolve(const std::string& host, uint16_t p
 
 TcpConnection::Status TcpConnection::Connect(const std::string& host, uint16_t port) {
     Close();
+    mTimedOut = false;
     if (IsAborted())
         return Status::Aborted;
     void* resolved = nullptr;
@@ -142,7 +153,7 @@ TcpConnection::Status TcpConnection::Connect(const std::string& host, uint16_t p
         if (errno == EINPROGRESS) {
             if (!WaitFor(POLLOUT)) {
                 Close();
-                return Status::Aborted;
+                return mTimedOut ? Status::TimedOut : Status::Aborted;
             }
             int error = 0;
             socklen_t length = sizeof error;

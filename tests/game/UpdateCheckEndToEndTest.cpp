@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The update check from program start, through window messages only: the question after loading, the
 // check against a local update server, and its three outcomes (a new version, up to date, and a check
-// that fails and waits for CANCEL); the options' "Check Updates" button; the offers' files fetched into
-// the user's data folder.
+// that fails or gets no readable answer and says so); the options' "Check Updates" button; the offers' files fetched
+// into the user's data folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,6 +24,7 @@ constexpr int kAskDialog = 6;
 constexpr int kCheckDialog = 7;
 constexpr int kNewVersionDialog = 10007;
 constexpr int kUpToDateDialog = 20007;
+constexpr int kFailedDialog = 30007;
 
 /// Settings as a first run leaves them (no check made yet, so one is due), pointing the check at the
 /// local server.
@@ -117,28 +118,48 @@ TEST(UpdateCheckEndToEnd, UpToDateSaysSo) {
     EXPECT_TRUE(run.mPlatform->GetOpenedURLs().empty());
 }
 
-TEST(UpdateCheckEndToEnd, AFailedCheckWaitsForCancel) {
-    GameFolder folder;
-    int port = 0;
+TEST(UpdateCheckEndToEnd, AFailedCheckSaysItCouldNotCheck) {
+    int closedPort = 0;
     {
         TestServer closed;
         ASSERT_TRUE(closed.IsListening());
-        port = closed.GetPort();
+        closedPort = closed.GetPort();
     }
-    PrepareSettings("http://127.0.0.1:" + std::to_string(port) + "/");
-    GameRun run;
-    AskAndStartCheck(run);
-    WinMintoryApp& app = *run.mApp;
-    ASSERT_TRUE(RunUntil(run, [&] { return app.mInternetManager->GetCheckState() == InternetManager::CHECK_FAILED; }));
-    run.Run(3000);
-    Dialog* check = app.GetDialog(kCheckDialog);
-    ASSERT_NE(check, nullptr);
-    EXPECT_EQ(app.GetDialog(kNewVersionDialog), nullptr);
-    EXPECT_EQ(app.GetDialog(kUpToDateDialog), nullptr);
-    EXPECT_EQ(check->mYesButton->mLabel, "CANCEL");
-    run.ClickWidget(check->mYesButton);
-    EXPECT_EQ(app.GetDialog(kCheckDialog), nullptr);
-    EXPECT_EQ(app.GetDialogCount(), 0);
+    const std::string tooLarge = "1\n" + std::string(HTTPTransfer::kMaxReplyBytes, 'x');
+    struct Case {
+        const char* mName;
+        std::string mReply; ///< empty: nothing listens
+        const char* mWhy;
+    } cases[] = {
+        {"refused", "", "the update server could not be reached"},
+        {"garbage", "HTTP/1.0 200 OK\r\n\r\n<html>portal login</html>\n",
+         "the update server's answer could not be read"},
+        {"odd status", "HTTP/1.1 2x0 OK\r\n\r\n1\n", "the update server's answer could not be read"},
+        {"too large", "HTTP/1.0 200 OK\r\n\r\n" + tooLarge, "the update server's answer could not be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        GameFolder folder;
+        TestServer server;
+        ASSERT_TRUE(server.IsListening());
+        server.SetDefaultReply(c.mReply);
+        PrepareSettings("http://127.0.0.1:" + std::to_string(c.mReply.empty() ? closedPort : server.GetPort()) + "/");
+        GameRun run;
+        AskAndStartCheck(run);
+        WinMintoryApp& app = *run.mApp;
+        ASSERT_TRUE(RunUntil(run, [&] { return app.GetDialog(kFailedDialog) != nullptr; }));
+        Dialog* failed = app.GetDialog(kFailedDialog);
+        EXPECT_EQ(failed->mDialogHeader, "Update Check Failed");
+        EXPECT_EQ(failed->mDialogLines,
+                  std::string("Could not check for updates: ") + c.mWhy + ". Please try again later.");
+        EXPECT_EQ(failed->mButtonMode, 3);
+        EXPECT_EQ(failed->mYesButton->mLabel, "OK");
+        EXPECT_EQ(app.GetDialog(kNewVersionDialog), nullptr);
+        EXPECT_EQ(app.GetDialog(kUpToDateDialog), nullptr);
+        run.ClickWidget(failed->mYesButton);
+        EXPECT_EQ(app.GetDialogCount(), 0);
+        EXPECT_TRUE(run.mPlatform->GetOpenedURLs().empty());
+    }
 }
 
 TEST(UpdateCheckEndToEnd, AQuestionAnsweredNoWaitsAWeek) {

@@ -186,6 +186,36 @@ TEST(HTTPTransfer, ASilentServerHoldsTheTransferUntilAbort) {
     EXPECT_EQ(transfer.GetResultCode(), HTTPTransfer::RESULT_ABORTED);
 }
 
+TEST(HTTPTransfer, ASilenceLongerThanTheIdleLimitFailsTheTransfer) {
+    TestServer silent;
+    ASSERT_TRUE(silent.IsListening());
+    silent.SetMode(TestServer::Mode::Silent);
+    HTTPTransfer transfer;
+    transfer.SetIdleLimit(200);
+    transfer.Get(LocalURL(silent, "/never"));
+    ASSERT_TRUE(Finish(transfer));
+    EXPECT_EQ(transfer.GetResultCode(), HTTPTransfer::RESULT_TIMED_OUT);
+    EXPECT_EQ(transfer.GetContent(), "");
+}
+
+TEST(HTTPTransfer, ATrickleWithinTheIdleLimitKeepsTheTransferGoing) {
+    // A byte every 20 ms or so: never silent for 500 ms, so only the abort ends it.
+    TestServer trickle;
+    ASSERT_TRUE(trickle.IsListening());
+    trickle.SetMode(TestServer::Mode::Trickle);
+    trickle.SetReply("/slow", "HTTP/1.0 200 OK\r\n\r\n" + std::string(100000, 'x'));
+    HTTPTransfer transfer;
+    transfer.SetIdleLimit(500);
+    transfer.Get(LocalURL(trickle, "/slow"));
+    for (int i = 0; i < 2000 && trickle.GetTrickledBytes() < 60; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(trickle.GetTrickledBytes(), 60);
+    EXPECT_TRUE(transfer.IsPending());
+    transfer.Abort();
+    ASSERT_TRUE(Finish(transfer));
+    EXPECT_EQ(transfer.GetResultCode(), HTTPTransfer::RESULT_ABORTED);
+}
+
 TEST(HTTPTransfer, SecondGetAbortsTheFirst) {
     TestServer silent;
     TestServer answering;
