@@ -36,7 +36,9 @@ std::string TrimLineEnd(std::string line) {
     return line;
 }
 
-/// The lines of text (split at line feeds), each trimmed at its end, empty ones and over-long ones left out.
+/// The lines of text (split at line feeds), each trimmed at its end, empty ones left out. An over-long line
+/// keeps its place, so the lines after it keep their meaning; it is cut to one character more than
+/// kMaxLineLength, which every reader of a line refuses.
 std::vector<std::string> ReadLines(const std::string& text, size_t maxLines) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -44,11 +46,11 @@ std::vector<std::string> ReadLines(const std::string& text, size_t maxLines) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        if (end - start <= InternetManager::kMaxLineLength) {
-            std::string line = TrimLineEnd(text.substr(start, end - start));
-            if (!line.empty())
-                lines.push_back(std::move(line));
-        }
+        size_t trimmedEnd = end;
+        while (trimmedEnd > start && (text[trimmedEnd - 1] == '\r' || text[trimmedEnd - 1] == ' '))
+            --trimmedEnd;
+        if (trimmedEnd > start)
+            lines.push_back(text.substr(start, std::min(trimmedEnd - start, InternetManager::kMaxLineLength + 1)));
         start = end + 1;
     }
     return lines;
@@ -132,10 +134,10 @@ bool InternetManager::ProcessReply() {
 }
 
 bool InternetManager::ParseReplyText(const std::string& body) {
-    // Two lines of their own, then at most one line per offer.
-    const std::vector<std::string> lines = ReadLines(body, kMaxAds + 2);
+    // Two lines of their own, then one line per offer: ParseAdLine takes at most kMaxAds of them.
+    const std::vector<std::string> lines = ReadLines(body, kMaxReplyLines);
     // A page that is not an answer of the update server (a proxy's or a portal's) says nothing about versions.
-    if (!lines.empty() && (lines[0][0] < '0' || lines[0][0] > '9'))
+    if (!lines.empty() && (lines[0][0] < '0' || lines[0][0] > '9' || lines[0].size() > kMaxLineLength))
         return false;
     mPrevAdList = mAdList;
     mAdList.clear();
@@ -154,7 +156,7 @@ bool InternetManager::ParseReplyText(const std::string& body) {
 }
 
 void InternetManager::ParseAdListText(const std::string& text) {
-    for (const std::string& line : ReadLines(text, kMaxAds))
+    for (const std::string& line : ReadLines(text, kMaxReplyLines))
         ParseAdLine(line);
 }
 

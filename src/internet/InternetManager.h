@@ -25,6 +25,8 @@ public:
     enum CheckState { CHECK_IDLE = 0, CHECK_RUNNING = 1, CHECK_DONE = 2, CHECK_FAILED = 3 };
     static constexpr int kNumSlots = 4;
     static constexpr size_t kMaxLineLength = 4096;
+    /// Lines of a reply or of "adlist.txt" looked at (refused ones too); the offers taken are fewer.
+    static constexpr size_t kMaxReplyLines = 1024;
     static constexpr size_t kMaxAds = 32;
     static constexpr size_t kMaxFilesPerAd = 16;
     static constexpr size_t kMaxDownloads = 64;
@@ -60,7 +62,8 @@ public:
     void Shutdown();
 
     /// Reads reply lines as the check's reply does (tests and fuzzing reach the parser here); false, with
-    /// nothing changed, when the first line does not start with a number.
+    /// nothing changed, when the first line does not start with a number or is longer than kMaxLineLength.
+    /// Every line is counted, an over-long one too: it is refused in its place.
     bool ParseReplyText(const std::string& body);
     /// Reads the lines of an "adlist.txt".
     void ParseAdListText(const std::string& text);

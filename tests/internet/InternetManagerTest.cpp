@@ -106,6 +106,42 @@ TEST(InternetManager, ReadsTheReply) {
     }
 }
 
+TEST(InternetManager, AnOverLongLineIsRefusedInItsPlace) {
+    const std::string tooLong(InternetManager::kMaxLineLength + 1, 'x');
+    const std::string offer = "400 300 | ads/p.html | 1";
+    struct Case {
+        std::string mBody;
+        bool mRead;
+        bool mUpToDate;
+        const char* mURL;
+        size_t mAds;
+    } cases[] = {
+        // The first line says nothing readable: the reply is not read at all.
+        {tooLong + "\n0\nhttp://h.test/new\n", false, true, "", 0},
+        // No update page, and the offer stays an offer.
+        {"0\n" + tooLong + "\n" + offer + "\n", true, false, "", 1},
+        {"0\nhttp://h.test/new\n" + tooLong + "\n" + offer + "\n", true, false, "http://h.test/new", 1},
+        // Trailing spaces do not make a line over-long, and a line of spaces is still empty.
+        {"0\nhttp://h.test/new" + std::string(InternetManager::kMaxLineLength, ' ') + "\n" +
+             std::string(InternetManager::kMaxLineLength * 2, ' ') + "\n" + offer + "\n",
+         true, false, "http://h.test/new", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mBody.substr(0, 40));
+        TempFolder folder;
+        TestServer server;
+        ASSERT_TRUE(server.IsListening());
+        server.SetDefaultReply("HTTP/1.0 200 OK\r\n\r\n" + c.mBody);
+        InternetManager manager(nullptr, folder.Data());
+        manager.StartCheck("http://127.0.0.1:" + std::to_string(server.GetPort()) + "/check.php");
+        ASSERT_TRUE(FinishCheck(manager));
+        EXPECT_EQ(manager.ProcessReply(), c.mRead);
+        EXPECT_EQ(manager.IsUpToDate(), c.mUpToDate);
+        EXPECT_EQ(manager.GetUpdateURL(), c.mURL);
+        EXPECT_EQ(manager.GetAdList().size(), c.mAds);
+    }
+}
+
 TEST(InternetManager, APageThatIsNoReplyMeansNoUpdate) {
     TempFolder folder;
     InternetManager manager(nullptr, folder.Data());
