@@ -132,6 +132,7 @@ void HTTPTransfer::Start(const std::string& url) {
     mTransferPending = true;
     mFailed = false;
     mExiting = false;
+    mFailure = RESULT_IN_PROGRESS;
     mResult = RESULT_IN_PROGRESS;
     URLParts parts = SplitURL(url);
     mProto = parts.mProto;
@@ -145,7 +146,8 @@ void HTTPTransfer::Start(const std::string& url) {
     try {
         mThread = std::thread(&HTTPTransfer::Run, this);
     } catch (const std::system_error&) {
-        Fail(RESULT_SOCKET_ERROR);
+        mFailed = true;
+        mResult = RESULT_SOCKET_ERROR;
         mTransferPending = false;
     }
 }
@@ -163,7 +165,7 @@ void HTTPTransfer::WaitFor() {
 }
 
 void HTTPTransfer::Fail(int result) {
-    mResult = result;
+    mFailure = result;
     mFailed = true;
 }
 
@@ -221,11 +223,11 @@ void HTTPTransfer::Run() {
     Reply reply = ParseReply(buffer);
     if (reply.mResult != RESULT_DONE)
         Fail(reply.mResult);
-    mContent = std::move(reply.mBody);
     if (mExiting)
         Fail(RESULT_ABORTED);
-    else if (mResult == RESULT_IN_PROGRESS)
-        mResult = RESULT_DONE;
+    // The content is stored before the result is published: whoever sees the result may read it at once.
+    mContent = std::move(reply.mBody);
+    mResult = mFailure == RESULT_IN_PROGRESS ? int(RESULT_DONE) : mFailure;
     mTransferPending = false;
 }
 

@@ -94,7 +94,8 @@ public:
 private:
     void Start(const std::string& url);
     void Run();
-    /// Sets the result and marks the transfer failed; a later failure overwrites an earlier one.
+    /// Records the failure the worker will publish as the result and ends its loops; a later failure
+    /// overwrites an earlier one.
     void Fail(int result);
 
     std::string mHostHeader;
@@ -105,6 +106,7 @@ private:
     std::atomic<bool> mFailed{false};
     std::atomic<bool> mExiting{false};
     std::atomic<int> mResult{RESULT_NOT_STARTED};
+    int mFailure = RESULT_IN_PROGRESS; ///< the worker's failure so far (worker only while pending)
     int mIdleLimitMs;
 };
 

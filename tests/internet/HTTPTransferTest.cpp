@@ -137,6 +137,34 @@ TEST(HTTPTransfer, ResultCodesFromALocalServer) {
     }
 }
 
+TEST(HTTPTransfer, TheContentIsThereAsSoonAsTheResultIs) {
+    // The owner may read the content the moment the result stops being "in progress"; a poller that
+    // spins on the result would see a failure code before its page was stored if the two were published
+    // the other way round. Many short transfers give the race many chances.
+    constexpr int kTransfers = 600;
+    const std::string page = "<p>" + std::string(3000, 'x') + "</p>";
+    TestServer server;
+    ASSERT_TRUE(server.IsListening());
+    server.SetReply("/missing", "HTTP/1.1 404 Not Found\r\n\r\n" + page);
+    server.SetReply("/teapot", "HTTP/1.1 418 Teapot\r\n\r\n" + page);
+    server.SetReply("/ok", "HTTP/1.0 200 OK\r\n\r\n" + page);
+    int early = 0;
+    for (int i = 0; i < kTransfers; ++i) {
+        const char* path = i % 3 == 0 ? "/missing" : i % 3 == 1 ? "/teapot" : "/ok";
+        HTTPTransfer transfer;
+        transfer.Get(LocalURL(server, path));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (transfer.GetResultCode() == HTTPTransfer::RESULT_IN_PROGRESS &&
+               std::chrono::steady_clock::now() < deadline) {
+        }
+        ASSERT_NE(transfer.GetResultCode(), HTTPTransfer::RESULT_IN_PROGRESS);
+        if (transfer.GetContent().size() != page.size())
+            ++early;
+        transfer.WaitFor();
+    }
+    EXPECT_EQ(early, 0) << "of " << kTransfers << " transfers";
+}
+
 TEST(HTTPTransfer, GetRelativeFetchesBesideTheBase) {
     TestServer server;
     ASSERT_TRUE(server.IsListening());
