@@ -5,6 +5,7 @@
 
 #include "platform/CrashSignals.h"
 #include "platform/ForwardRequest.h"
+#include "platform/PresentReport.h"
 #include "platform/QuitSignals.h"
 
 #include <algorithm>
@@ -252,6 +253,7 @@ bool SdlPlatform::InitVideo() {
         return false;
     }
     mVideoReady = true;
+    PresentReport::Install();
     mCursors[int(CursorShape::Arrow)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     mCursors[int(CursorShape::Hand)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     mCursors[int(CursorShape::Dragging)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEALL);
@@ -468,6 +470,7 @@ bool SdlPlatform::PresentFrame(const uint32_t* xrgb, int width, int height) {
     if (SDL_RenderCopy(mRenderer, mTexture, nullptr, &target) != 0)
         return false;
     SDL_RenderPresent(mRenderer);
+    ++mPresentedFrames;
     return true;
 }
 
@@ -493,6 +496,8 @@ bool SdlPlatform::PollEvent(WindowEvent& out) {
     if (int signal = QuitSignals::Take())
         mPending.push_back({WindowEventKind::Close, uint32_t(signal), 0, 0});
     CheckPlacement();
+    if (PresentReport::Take())
+        std::fprintf(stderr, "presented frames %llu\n", static_cast<unsigned long long>(mPresentedFrames));
     if (ForwardRequest::Take() && mWindow) {
         // Another copy was started: the player wants this window back.
         SDL_RestoreWindow(mWindow);

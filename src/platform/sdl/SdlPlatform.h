@@ -101,6 +101,7 @@ private:
     std::map<int32_t, _SDL_GameController*> mControllers; ///< by joystick instance id
     bool mControllersReady = false;
     bool mShowStatistics = false;
+    uint64_t mPresentedFrames = 0; ///< reported on request (PresentReport)
 };
 
 } // namespace Lumo
