@@ -240,8 +240,9 @@ void LumoApp::Process(bool allowSleep) {
         DrawDirtyStuff();
         int behind = Elapsed(now, mLastUpdateTime);
         if (behind < mFrameTime && allowSleep) {
+            // Until the next update is due; input wakes the loop at once.
             ++mSleepCount;
-            mPlatform->Sleep(uint32_t(mFrameTime - behind));
+            mPlatform->WaitForEvent(uint32_t(mFrameTime - behind));
         }
         break;
     }
@@ -282,6 +283,10 @@ bool LumoApp::DrawDirtyStuff() {
     if (mOutcomeOnly)
         return false;
     uint32_t t0 = mPlatform->TickCount();
+    // Never faster than the display shows frames: what changes meanwhile stays dirty for the next one.
+    const int refreshRate = mPlatform->GetRefreshRate();
+    if (refreshRate > 0 && Elapsed(t0, mLastDrawTime) < 1000 / refreshRate)
+        return false;
     bool drew = mWidgetManager && mWidgetManager->DrawScreen();
     if (!drew && Elapsed(t0, mLastDrawTime) < 1000)
         return false;

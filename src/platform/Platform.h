@@ -70,6 +70,9 @@ public:
     virtual uint32_t RandomSeed() = 0;
     /// Blocks the calling thread for ms milliseconds (headless: advances the virtual clock instead).
     virtual void Sleep(uint32_t ms) = 0;
+    /// Blocks the main thread until a window event waits or ms milliseconds went by, whichever comes first
+    /// (headless: advances the virtual clock by ms, as Sleep does, so that a test repeats).
+    virtual void WaitForEvent(uint32_t ms) = 0;
     /// Asks for 1 ms timer resolution for the rest of the run (may be a no-op).
     virtual void BeginTimerPeriod() = 0;
     virtual void EndTimerPeriod() = 0;
@@ -98,6 +101,9 @@ public:
     /// Switches the existing window between windowed and full screen (no display mode change).
     virtual bool SetFullscreen(bool fullscreen) = 0;
     virtual bool IsMinimized() const = 0;
+    /// How many frames a second the display shows: presenting more often shows nothing more. 0 when
+    /// nothing limits it (headless).
+    virtual int GetRefreshRate() = 0;
     /// Shows a finished frame: width x height words 0x00RRGGBB (the top byte is ignored), rows without gaps.
     /// False when the window cannot show it (the display was lost).
     virtual bool PresentFrame(const uint32_t* xrgb, int width, int height) = 0;

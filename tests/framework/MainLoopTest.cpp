@@ -80,6 +80,31 @@ TEST(MainLoopTest, ADirtyWidgetIsPresentedAfterEveryUpdate) {
     f.app->mWidgetManager->RemoveWidget(&widget);
 }
 
+TEST(MainLoopTest, ADirtyWidgetIsPresentedNoFasterThanTheDisplayRefreshes) {
+    // Updates come every 10 ms; a frame goes out on the first update at least 1000 / rate ms (whole
+    // milliseconds) after the last one: 16 ms at 60 Hz waits for the second update, 33 ms at 30 Hz for the
+    // fourth, 10 ms at 100 Hz takes every one.
+    struct Case {
+        int mRate;
+        int mFramesPerSecond;
+    };
+    for (const Case& c : {Case{60, 50}, Case{30, 25}, Case{100, 100}}) {
+        LoopFixture f;
+        f.platform->SetRefreshRate(c.mRate);
+        CountingWidget widget;
+        widget.Resize(0, 0, 10, 10);
+        widget.mDirtyEveryUpdate = true;
+        f.app->mWidgetManager->AddWidget(&widget);
+        f.RunUntil(100);
+        int frames = f.platform->GetPresentedFrameCount();
+        int updates = f.app->mUpdateCount;
+        f.RunUntil(1100);
+        EXPECT_EQ(f.app->mUpdateCount - updates, 100) << c.mRate << " Hz";
+        EXPECT_EQ(f.platform->GetPresentedFrameCount() - frames, c.mFramesPerSecond) << c.mRate << " Hz";
+        f.app->mWidgetManager->RemoveWidget(&widget);
+    }
+}
+
 TEST(MainLoopTest, AfterAStallAtMost9UpdatesComeBetweenDrawsAndAtMostOneSecondIsCaughtUp) {
     LoopFixture f;
     CountingWidget widget;

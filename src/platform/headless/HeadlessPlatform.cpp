@@ -52,6 +52,9 @@ void HeadlessPlatform::GetLocalDate(int& yearsSince1900, int& dayOfYear) {
     dayOfYear = date.tm_yday;
 }
 
+// Input is pushed by the test before a pass, so it never arrives while the loop waits.
+void HeadlessPlatform::WaitForEvent(uint32_t ms) { Sleep(ms); }
+
 void HeadlessPlatform::Sleep(uint32_t ms) {
     ++mSleepCalls;
     mSleptMs += ms;
@@ -120,6 +123,8 @@ bool HeadlessPlatform::SetFullscreen(bool fullscreen) {
 }
 
 bool HeadlessPlatform::IsMinimized() const { return mMinimized; }
+
+int HeadlessPlatform::GetRefreshRate() { return mRefreshRate; }
 
 bool HeadlessPlatform::PresentFrame(const uint32_t* xrgb, int width, int height) {
     if (mDisplayLost || !mHasWindow || !xrgb || width <= 0 || height <= 0)

@@ -73,6 +73,8 @@ public:
     void SetCursorOverWindow(bool over) { mCursorOver = over; }
     void SetActive(bool active) { mActive = active; }
     void SetMinimized(bool minimized) { mMinimized = minimized; }
+    /// The display's frames a second that GetRefreshRate reports; 0 (nothing limits presenting) until set.
+    void SetRefreshRate(int framesPerSecond) { mRefreshRate = framesPerSecond; }
     /// The desktop CreateWindow sizes a new window for: its usable area in points and the device pixels
     /// per point (2 on a HiDPI screen). 1920 x 1080 at 1 until set.
     void SetDesktop(int width, int height, int pixelsPerPoint);
@@ -97,6 +99,7 @@ public:
     uint32_t TickCount() override;
     uint32_t RandomSeed() override;
     void Sleep(uint32_t ms) override;
+    void WaitForEvent(uint32_t ms) override;
     void BeginTimerPeriod() override;
     void EndTimerPeriod() override;
     void GetLocalDate(int& yearsSince1900, int& dayOfYear) override;
@@ -110,6 +113,7 @@ public:
     void SetWindowTitle(const std::string& title) override;
     bool SetFullscreen(bool fullscreen) override;
     bool IsMinimized() const override;
+    int GetRefreshRate() override;
     bool PresentFrame(const uint32_t* xrgb, int width, int height) override;
     bool PollEvent(WindowEvent& event) override;
     void CaptureMouse(bool capture) override;
@@ -152,6 +156,7 @@ private:
     bool mCursorOver = false;
     bool mActive = true;
     bool mMinimized = false;
+    int mRefreshRate = 0;
     CursorShape mCursorShape = CursorShape::Arrow;
     bool mCursorShown = true;
     int mShowCursorCalls = 0;

@@ -31,6 +31,8 @@ namespace {
 constexpr int kAssumedTitleBar = 32;
 /// How long a new window waits for the window manager to frame it before its place is taken as final.
 constexpr uint32_t kPlacementCheckMs = 2000;
+/// Frames a second of a display that does not tell (a virtual one).
+constexpr int kAssumedRefreshRate = 60;
 
 /// SDL key to the Windows virtual-key numbering the widgets use; 0 for keys we do not report.
 uint32_t VirtualKey(SDL_Keycode key) {
@@ -231,6 +233,18 @@ void SdlPlatform::GetLocalDate(int& yearsSince1900, int& dayOfYear) {
 }
 
 void SdlPlatform::Sleep(uint32_t ms) { SDL_Delay(ms); }
+
+void SdlPlatform::WaitForEvent(uint32_t ms) {
+    if (!mPending.empty())
+        return;
+    // Without the video subsystem no event can come.
+    if (!mVideoReady) {
+        SDL_Delay(ms);
+        return;
+    }
+    // A null event leaves the one that arrived in the queue for PollEvent.
+    SDL_WaitEventTimeout(nullptr, int(ms));
+}
 
 // SDL_Delay already sleeps with millisecond precision on this desktop.
 void SdlPlatform::BeginTimerPeriod() {}
@@ -454,6 +468,13 @@ bool SdlPlatform::SetFullscreen(bool fullscreen) {
     return SDL_SetWindowFullscreen(mWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
+int SdlPlatform::GetRefreshRate() {
+    SDL_DisplayMode mode{};
+    if (!mWindow || SDL_GetWindowDisplayMode(mWindow, &mode) != 0 || mode.refresh_rate <= 0)
+        return kAssumedRefreshRate;
+    return mode.refresh_rate;
+}
+
 bool SdlPlatform::IsMinimized() const { return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0; }
 
 bool SdlPlatform::PresentFrame(const uint32_t* xrgb, int width, int height) {
@@ -639,6 +660,15 @@ void SdlPlatform::CaptureMouse(bool capture) {
 }
 
 void SdlPlatform::GetCursorPosition(int& x, int& y) {
+    // Over our window SDL knows the pointer from its motion events; the desktop is asked (a round trip
+    // to the display server, 100 times a second from the loop's timer) only when it is elsewhere.
+    if (mWindow && SDL_GetMouseFocus() == mWindow) {
+        int windowX = 0;
+        int windowY = 0;
+        SDL_GetMouseState(&windowX, &windowY);
+        WindowToFrame(windowX, windowY, x, y);
+        return;
+    }
     int globalX = 0;
     int globalY = 0;
     SDL_GetGlobalMouseState(&globalX, &globalY);

@@ -30,6 +30,7 @@ public:
     uint32_t RandomSeed() override;
     void GetLocalDate(int& yearsSince1900, int& dayOfYear) override;
     void Sleep(uint32_t ms) override;
+    void WaitForEvent(uint32_t ms) override;
     void BeginTimerPeriod() override;
     void EndTimerPeriod() override;
     bool CreateWindow(const std::string& title, int width, int height, bool windowed) override;
@@ -42,6 +43,7 @@ public:
     void SetWindowTitle(const std::string& title) override;
     bool SetFullscreen(bool fullscreen) override;
     bool IsMinimized() const override;
+    int GetRefreshRate() override;
     bool PresentFrame(const uint32_t* xrgb, int width, int height) override;
     bool PollEvent(WindowEvent& event) override;
     void CaptureMouse(bool capture) override;
