@@ -120,6 +120,7 @@ void LumoApp::Init() {
     ReadFromRegistry();
     mWidgetManager = new WidgetManager(this);
     mWidgetManager->Resize(mWidth, mHeight);
+    mUnpresented.SetBounds(mWidth, mHeight);
     MakeWindow();
     if (mShutdown)
         return;
@@ -287,15 +288,18 @@ bool LumoApp::DrawDirtyStuff() {
     const int refreshRate = mPlatform->GetRefreshRate();
     if (refreshRate > 0 && Elapsed(t0, mLastDrawTime) < 1000 / refreshRate)
         return false;
-    bool drew = mWidgetManager && mWidgetManager->DrawScreen();
-    if (!drew && Elapsed(t0, mLastDrawTime) < 1000)
+    if (mWidgetManager && mWidgetManager->DrawScreen())
+        mUnpresented.Add(mWidgetManager->mDrawnArea);
+    // An unchanged frame is not presented: the window still shows it.
+    if (mUnpresented.IsEmpty())
         return false;
     if (Elapsed(t0, mNextDrawTime) < 0)
         return false;
     ++mDrawCount;
     uint32_t t1 = mPlatform->TickCount();
     mDrawTime += Elapsed(t1, t0);
-    Redraw();
+    Present(mUnpresented.GetRects());
+    mUnpresented.Clear();
     uint32_t t2 = mPlatform->TickCount();
     mScreenBltTime += Elapsed(t2, t1);
     mLastDrawTime = t2;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/ChangedArea.h"
 #include "base/Rect.h"
 #include "platform/Platform.h"
 #include "widgets/WidgetHost.h"
@@ -92,6 +93,8 @@ public:
     int mUpdateCount = 0;
     int mLoopCount = 0; ///< main loop passes of Start
     uint32_t mLastDrawTime = 0;
+    /// Drawn but not yet presented (a present skipped while loading): goes out with the next one.
+    ChangedArea mUnpresented;
     uint32_t mNextDrawTime = 0; ///< draws before this time are skipped (while loading)
     int mCursorNum = CURSOR_POINTER;
     SoundManager* mSoundManager = nullptr;
@@ -138,6 +141,7 @@ public:
     virtual bool DrawDirtyStuff();
     virtual void MakeWindow();
     virtual void EnforceCursor();
+    /// Presents the whole frame again (a new window, a repaint).
     virtual void Redraw();
     virtual void ReInitImages();
     /// Runs on the loading thread; the game loads its resources here.
@@ -268,6 +272,9 @@ protected:
     void ProcessDeferredMessage(const WindowEvent& message);
     void CheckTimer();
     void DeleteSafeDeleteList();
+    /// Presents the frame, telling the window what changed (nothing: all of it); after a lost display,
+    /// makes it again.
+    void Present(const std::vector<Rect>& changed);
 
     std::unique_ptr<Platform> mPlatform;
     std::unique_ptr<InstanceLock> mInstanceLock;

@@ -82,10 +82,12 @@ void LumoApp::SwitchScreenMode(bool windowed) {
     mLastUpdateTime = mPlatform->TickCount();
 }
 
-void LumoApp::Redraw() {
+void LumoApp::Redraw() { Present({}); }
+
+void LumoApp::Present(const std::vector<Rect>& changed) {
     if (mShutdown || !mDDInterface)
         return;
-    if (mDDInterface->Redraw())
+    if (mDDInterface->Redraw(changed))
         return;
     // The display was lost; try again only while we are in front and not minimised.
     if (!mActive || mPlatform->IsMinimized())

@@ -140,7 +140,7 @@ uint32_t DDInterface::ColorToNative(uint32_t pixel) const {
                     ((b * mBlueMask / 255) & mBlueMask));
 }
 
-bool DDInterface::Redraw() {
+bool DDInterface::Redraw(const std::vector<Rect>& changed) {
     if (!mInitialized || mDrawSurface == nullptr)
         return false;
     if (mPlatform == nullptr)
@@ -153,24 +153,33 @@ bool DDInterface::Redraw() {
     if (!(mRGBBits == 32 && BlendKernels::IsStandard32(mRedMask, mGreenMask, mBlueMask))) {
         // Other layouts are widened to 8 bits a channel, the top bits repeated in the low ones so that
         // full channels show as 255.
+        // Only the changed rectangles: the rest of the buffer still holds the last frame's words.
+        const bool whole = changed.empty() || !mPresentBuffer;
         if (!mPresentBuffer)
             mPresentBuffer = std::make_unique<uint32_t[]>(count);
         uint32_t masks[3] = {mRedMask, mGreenMask, mBlueMask};
         int shifts[3] = {mRedShift, mGreenShift, mBlueShift};
         int widths[3] = {mRedBits, mGreenBits, mBlueBits};
-        for (size_t i = 0; i < count; ++i) {
-            uint32_t value = mRGBBits == 16 ? static_cast<const uint16_t*>(bits)[i] : frame[i];
-            uint32_t word = 0;
-            for (int c = 0; c < 3; ++c) {
-                uint32_t field = (value & masks[c]) >> shifts[c];
-                uint32_t channel = Widen(field, widths[c]);
-                word |= (channel & 0xFF) << (16 - 8 * c);
+        const std::vector<Rect> all{Rect(0, 0, mWidth, mHeight)};
+        for (const Rect& rect : whole ? all : changed) {
+            const Rect r = rect.Intersection(Rect(0, 0, mWidth, mHeight));
+            for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
+                for (int x = r.mX; x < r.mX + r.mWidth; ++x) {
+                    const size_t i = size_t(y) * size_t(mWidth) + size_t(x);
+                    uint32_t value = mRGBBits == 16 ? static_cast<const uint16_t*>(bits)[i] : frame[i];
+                    uint32_t word = 0;
+                    for (int c = 0; c < 3; ++c) {
+                        uint32_t field = (value & masks[c]) >> shifts[c];
+                        uint32_t channel = Widen(field, widths[c]);
+                        word |= (channel & 0xFF) << (16 - 8 * c);
+                    }
+                    mPresentBuffer[i] = word;
+                }
             }
-            mPresentBuffer[i] = word;
         }
         frame = mPresentBuffer.get();
     }
-    bool shown = mPlatform->PresentFrame(frame, mWidth, mHeight);
+    bool shown = mPlatform->PresentFrame(frame, mWidth, mHeight, changed);
     mDrawSurface->Unlock();
     return shown;
 }

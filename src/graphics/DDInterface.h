@@ -5,6 +5,9 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "base/Rect.h"
 
 #include "graphics/Surface.h"
 
@@ -61,9 +64,9 @@ public:
     /// As above with the display's format given: windowed, the desktop's; full screen, the 16-bit mode's.
     /// A format of other than 16 or 32 bits gives RESULT_INVALID_COLORDEPTH.
     int Init(Platform* platform, bool windowed, const PixelFormat& displayFormat);
-    /// Presents the draw surface through Platform::PresentFrame; false when not initialised or the
-    /// display was lost.
-    bool Redraw();
+    /// Presents the draw surface through Platform::PresentFrame, telling it what changed since the last
+    /// present (nothing: all of it); false when not initialised or the display was lost.
+    bool Redraw(const std::vector<Rect>& changed = {});
     /// The image wrapping the draw surface (null before a successful Init).
     DDImage* GetScreenImage() { return mScreenImage.get(); }
     /// The display value of a pixel word (channels in bits 0-7, 8-15, 16-23).

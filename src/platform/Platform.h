@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "base/Rect.h"
 
 namespace Lumo {
 
@@ -105,8 +108,9 @@ public:
     /// nothing limits it (headless).
     virtual int GetRefreshRate() = 0;
     /// Shows a finished frame: width x height words 0x00RRGGBB (the top byte is ignored), rows without gaps.
-    /// False when the window cannot show it (the display was lost).
-    virtual bool PresentFrame(const uint32_t* xrgb, int width, int height) = 0;
+    /// Only the changed rectangles (inside the frame) differ from the frame presented before; none means
+    /// all of it (a new window, a repaint). False when the window cannot show it (the display was lost).
+    virtual bool PresentFrame(const uint32_t* xrgb, int width, int height, const std::vector<Rect>& changed) = 0;
 
     // --- input ---
     /// Takes the next waiting window event without blocking; false when none is waiting.

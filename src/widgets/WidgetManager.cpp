@@ -158,6 +158,7 @@ void WidgetManager::Resize(int width, int height) {
         return;
     mWidth = width;
     mHeight = height;
+    mDrawnArea.SetBounds(width, height);
     mLayerCache.reset();
 }
 
@@ -338,6 +339,13 @@ void WidgetManager::DrawWidget(Graphics* target, Widget* widget) {
     widget->mDirty = false;
 }
 
+namespace {
+
+/// Where DrawWidget may change the screen: the widget's clip.
+Rect DrawnRect(const Widget* widget) { return Rect(widget->mX, widget->mY, widget->mWidth, widget->mHeight); }
+
+} // namespace
+
 bool WidgetManager::DrawScreen() {
     if (!mImage)
         return false;
@@ -353,9 +361,11 @@ bool WidgetManager::DrawScreen() {
         }
     }
 
+    mDrawnArea.Clear();
     Graphics screen(mImage);
     bool drewSomething = false;
     bool floatingChanged = hasFloating != mHadFloating;
+    bool newCache = false;
     if (dirtyCount > 0 || floatingChanged) {
         Graphics cache;
         Graphics* target = &screen;
@@ -366,6 +376,7 @@ bool WidgetManager::DrawScreen() {
                 mLayerCache->Create(mWidth, mHeight);
                 // A new cache holds nothing yet: every layer below the floating widgets goes into it.
                 drawAll = true;
+                newCache = true;
             }
             cache = Graphics(mLayerCache.get());
             target = &cache;
@@ -377,6 +388,7 @@ bool WidgetManager::DrawScreen() {
                 continue;
             if (widget->mVisible) {
                 DrawWidget(target, widget);
+                mDrawnArea.Add(DrawnRect(widget));
                 drewSomething = true;
             } else {
                 // A hidden widget must not stay dirty: its next MarkDirty would stop early.
@@ -387,15 +399,25 @@ bool WidgetManager::DrawScreen() {
 
     if (hasFloating && mLayerCache && (dirtyCount > 0 || drewSomething || floatingDirty || !mHadFloating)) {
         screen.DrawImage(mLayerCache.get(), 0, 0);
+        // The whole cache went onto the screen, but it differs from what was there only where layers were
+        // drawn into it above and where floating widgets were and are now; a new cache may differ anywhere.
+        if (newCache || !mHadFloating)
+            mDrawnArea.AddAll();
+        for (const Rect& rect : mFloatingRects)
+            mDrawnArea.Add(rect);
+        mFloatingRects.clear();
         bool reached = false;
         for (Widget* widget : mWidgets) {
             reached = reached || (widget->mFloating && widget->mVisible);
             if (!reached)
                 continue;
-            if (widget->mVisible)
+            if (widget->mVisible) {
                 DrawWidget(&screen, widget);
-            else
+                mFloatingRects.push_back(DrawnRect(widget));
+                mDrawnArea.Add(DrawnRect(widget));
+            } else {
                 widget->mDirty = false;
+            }
         }
         drewSomething = true;
     }

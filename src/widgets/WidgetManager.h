@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/ChangedArea.h"
+
 namespace Lumo {
 
 class CursorWidget;
@@ -25,6 +27,10 @@ public:
     Image* mImage = nullptr;              ///< the screen (back buffer), set by the application
     std::unique_ptr<DDImage> mLayerCache; ///< the layers below the floating widgets, made on demand
     bool mHadFloating = false;
+    /// Where the floating widgets were drawn last time: moved away, the layers below show there again.
+    std::vector<Rect> mFloatingRects;
+    /// What the last DrawScreen changed on the screen.
+    ChangedArea mDrawnArea;
     int mWidth = 0;
     int mHeight = 0;
     Widget* mPopupWidget = nullptr; ///< removed when the mouse goes down outside it
@@ -89,7 +95,8 @@ public:
     void MarkDirty(Widget* widget);
     void MarkDirtyFull(Widget* widget);
     void MarkAllDirty();
-    /// Draws the dirty widgets (and what overlaps them) into mImage; true when anything was drawn.
+    /// Draws the dirty widgets (and what overlaps them) into mImage; true when anything was drawn. What
+    /// changed is in mDrawnArea.
     bool DrawScreen();
     /// Draws every visible widget into g, bottom to top; dirty flags are left alone.
     void DrawWidgetsTo(Graphics* g);

@@ -50,7 +50,7 @@ struct LoopFixture {
     }
 };
 
-TEST(MainLoopTest, SteadyLoopMakes100UpdatesAndOnePresentedFrameASecondWhenNothingIsDirty) {
+TEST(MainLoopTest, SteadyLoopMakes100UpdatesASecondAndPresentsNothingWhenNothingIsDirty) {
     LoopFixture f;
     ASSERT_TRUE(f.app->mInitialized);
     f.RunUntil(1000);
@@ -60,8 +60,8 @@ TEST(MainLoopTest, SteadyLoopMakes100UpdatesAndOnePresentedFrameASecondWhenNothi
     // One update per 10 ms step; each step sleeps the rest of its 10 ms.
     EXPECT_EQ(f.app->mUpdateCount - updates, 1000);
     EXPECT_EQ(f.app->mWidgetManager->mUpdateCnt, f.app->mUpdateCount);
-    // Nothing dirty: one frame a second.
-    EXPECT_EQ(f.platform->GetPresentedFrameCount() - frames, 10);
+    // Nothing dirty: the window keeps showing the frame it has.
+    EXPECT_EQ(f.platform->GetPresentedFrameCount() - frames, 0);
     EXPECT_EQ(f.platform->GetSleptMilliseconds(), 11000u);
 }
 
@@ -78,6 +78,24 @@ TEST(MainLoopTest, ADirtyWidgetIsPresentedAfterEveryUpdate) {
     EXPECT_EQ(f.app->mUpdateCount - updates, 100);
     EXPECT_EQ(f.platform->GetPresentedFrameCount() - frames, 100);
     f.app->mWidgetManager->RemoveWidget(&widget);
+}
+
+TEST(MainLoopTest, APresentNamesTheWidgetsThatChangedAndNothingElse) {
+    LoopFixture f;
+    CountingWidget a;
+    a.Resize(5, 6, 10, 10);
+    CountingWidget b;
+    b.Resize(100, 50, 20, 30);
+    f.app->mWidgetManager->AddWidget(&a);
+    f.app->mWidgetManager->AddWidget(&b);
+    f.RunUntil(100);
+    const int frames = f.platform->GetPresentedFrameCount();
+    b.MarkDirty();
+    f.RunUntil(110);
+    EXPECT_EQ(f.platform->GetPresentedFrameCount() - frames, 1);
+    EXPECT_EQ(f.platform->GetLastChangedRects(), std::vector<Rect>{Rect(100, 50, 20, 30)});
+    f.app->mWidgetManager->RemoveWidget(&b);
+    f.app->mWidgetManager->RemoveWidget(&a);
 }
 
 TEST(MainLoopTest, ADirtyWidgetIsPresentedNoFasterThanTheDisplayRefreshes) {

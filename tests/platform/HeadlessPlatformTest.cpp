@@ -39,13 +39,30 @@ TEST(HeadlessPlatformTest, VirtualClockEventsAndFrames) {
     EXPECT_FALSE(platform.PollEvent(event));
 
     const uint32_t frame[2] = {0x00FF0000u, 0x000000FFu};
-    EXPECT_FALSE(platform.PresentFrame(frame, 2, 1)); // no window yet
+    EXPECT_FALSE(platform.PresentFrame(frame, 2, 1, {})); // no window yet
     ASSERT_TRUE(platform.CreateWindow("title", 2, 1, true));
-    EXPECT_TRUE(platform.PresentFrame(frame, 2, 1));
+    EXPECT_TRUE(platform.PresentFrame(frame, 2, 1, {}));
     EXPECT_EQ(platform.GetLastFrame(), (std::vector<uint32_t>{0x00FF0000u, 0x000000FFu}));
     platform.SetDisplayLost(true);
-    EXPECT_FALSE(platform.PresentFrame(frame, 2, 1));
+    EXPECT_FALSE(platform.PresentFrame(frame, 2, 1, {}));
     EXPECT_EQ(platform.GetPresentedFrameCount(), 1);
+}
+
+TEST(HeadlessPlatformTest, APresentChangesOnlyTheRectanglesItNames) {
+    HeadlessPlatform platform;
+    ASSERT_TRUE(platform.CreateWindow("title", 4, 3, true));
+    std::vector<uint32_t> frame(12, 1);
+    ASSERT_TRUE(platform.PresentFrame(frame.data(), 4, 3, {}));
+    std::vector<uint32_t> next(12, 2);
+    // (1, 0) 2 x 2 and (3, 2) 1 x 1 (the second reaching past the frame is clipped).
+    ASSERT_TRUE(platform.PresentFrame(next.data(), 4, 3, {Rect(1, 0, 2, 2), Rect(3, 2, 5, 5)}));
+    EXPECT_EQ(platform.GetLastFrame(), (std::vector<uint32_t>{1, 2, 2, 1, //
+                                                              1, 2, 2, 1, //
+                                                              1, 1, 1, 2}));
+    // None named: all of it.
+    ASSERT_TRUE(platform.PresentFrame(next.data(), 4, 3, {}));
+    EXPECT_EQ(platform.GetLastFrame(), next);
+    EXPECT_EQ(platform.GetPresentedFrameCount(), 3);
 }
 
 TEST(HeadlessPlatformTest, ThreadsFinishBeforeThePlatformGoesAway) {

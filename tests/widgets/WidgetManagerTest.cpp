@@ -322,6 +322,31 @@ TEST(WidgetManagerTest, MarkDirtyReachesTheOverlappingWidgetsAboveOnly) {
     EXPECT_FALSE(touching.mDirty);
 }
 
+TEST(WidgetManagerTest, DrawScreenNamesTheRectanglesItChanged) {
+    WidgetManager manager(nullptr);
+    MemoryImage screen(nullptr);
+    screen.Create(100, 100);
+    manager.mImage = &screen;
+    manager.Resize(100, 100);
+    ProbeWidget a(nullptr, "a", {0, 0, 30, 30});
+    ProbeWidget b(nullptr, "b", {50, 50, 20, 20});
+    ProbeWidget edge(nullptr, "edge", {90, 85, 20, 20}); // reaches past the screen
+    for (ProbeWidget* widget : {&a, &b, &edge})
+        manager.AddWidget(widget);
+    EXPECT_TRUE(manager.DrawScreen());
+    EXPECT_EQ(manager.mDrawnArea.GetRects(),
+              (std::vector<Rect>{Rect(0, 0, 30, 30), Rect(50, 50, 20, 20), Rect(90, 85, 10, 15)}));
+    b.MarkDirty();
+    EXPECT_TRUE(manager.DrawScreen());
+    EXPECT_EQ(manager.mDrawnArea.GetRects(), std::vector<Rect>{Rect(50, 50, 20, 20)});
+    EXPECT_FALSE(manager.DrawScreen());
+    EXPECT_TRUE(manager.mDrawnArea.IsEmpty());
+    // Moved over a: what it left has no widget below to repaint it, so only its new place changes.
+    b.Move(10, 10);
+    EXPECT_TRUE(manager.DrawScreen());
+    EXPECT_EQ(manager.mDrawnArea.GetRects(), std::vector<Rect>{Rect(10, 10, 20, 20)});
+}
+
 TEST(WidgetManagerTest, FloatingWidgetsAreDrawnOverTheLayerCacheEveryFrame) {
     WidgetManager manager(nullptr);
     MemoryImage screen(nullptr);
@@ -336,13 +361,18 @@ TEST(WidgetManagerTest, FloatingWidgetsAreDrawnOverTheLayerCacheEveryFrame) {
     EXPECT_TRUE(manager.DrawScreen());
     EXPECT_EQ(base.mDraws, 1);
     EXPECT_EQ(floating.mDraws, 1);
+    // The first frame over a new cache may differ anywhere.
+    EXPECT_EQ(manager.mDrawnArea.GetRects(), std::vector<Rect>{Rect(0, 0, 100, 100)});
     // Nothing changed: nothing drawn.
     EXPECT_FALSE(manager.DrawScreen());
-    // The floating widget moves: the layer below comes from the cache, not from base's Draw.
+    EXPECT_TRUE(manager.mDrawnArea.IsEmpty());
+    // The floating widget moves: the layer below comes from the cache, not from base's Draw, and the
+    // screen changed where it was and where it is.
     floating.Move(40, 40);
     EXPECT_TRUE(manager.DrawScreen());
     EXPECT_EQ(base.mDraws, 1);
     EXPECT_EQ(floating.mDraws, 2);
+    EXPECT_EQ(manager.mDrawnArea.GetRects(), (std::vector<Rect>{Rect(10, 10, 10, 10), Rect(40, 40, 10, 10)}));
     // Without a screen image nothing is drawn.
     manager.mImage = nullptr;
     floating.Move(50, 50);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/headless/HeadlessPlatform.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <ctime>
 
 #include "platform/ForwardRequest.h"
@@ -126,13 +128,27 @@ bool HeadlessPlatform::IsMinimized() const { return mMinimized; }
 
 int HeadlessPlatform::GetRefreshRate() { return mRefreshRate; }
 
-bool HeadlessPlatform::PresentFrame(const uint32_t* xrgb, int width, int height) {
+bool HeadlessPlatform::PresentFrame(const uint32_t* xrgb, int width, int height, const std::vector<Rect>& changed) {
     if (mDisplayLost || !mHasWindow || !xrgb || width <= 0 || height <= 0)
         return false;
-    mLastFrame.assign(xrgb, xrgb + size_t(width) * size_t(height));
-    mLastFrameWidth = width;
-    mLastFrameHeight = height;
     ++mPresentedFrames;
+    mLastChanged = changed;
+    if (changed.empty() || width != mLastFrameWidth || height != mLastFrameHeight) {
+        mLastFrame.assign(xrgb, xrgb + size_t(width) * size_t(height));
+        mLastFrameWidth = width;
+        mLastFrameHeight = height;
+        return true;
+    }
+    // Only what the frame says changed: a rectangle left out keeps the older picture, and the tests'
+    // frames show it.
+    for (const Rect& rect : changed) {
+        const Rect r = rect.Intersection(Rect(0, 0, width, height));
+        for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
+            const size_t row = size_t(y) * size_t(width);
+            std::copy(xrgb + row + size_t(r.mX), xrgb + row + size_t(r.mX + r.mWidth),
+                      mLastFrame.begin() + ptrdiff_t(row + size_t(r.mX)));
+        }
+    }
     return true;
 }
 

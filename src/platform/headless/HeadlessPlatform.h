@@ -53,8 +53,11 @@ public:
     void SetWallClock(int64_t secondsSince1970) { mWallClock = secondsSince1970 - mClock.load() / 1000; }
     /// Frames presented so far (PresentFrame calls that succeeded).
     int GetPresentedFrameCount() const { return mPresentedFrames; }
-    /// The last presented frame (words 0x00RRGGBB, row by row); empty before the first.
+    /// The presented picture (words 0x00RRGGBB, row by row): each frame's changed rectangles copied over
+    /// the ones before, as a window keeps it; empty before the first.
     const std::vector<uint32_t>& GetLastFrame() const { return mLastFrame; }
+    /// The rectangles the last present named as changed (none: all of it).
+    const std::vector<Rect>& GetLastChangedRects() const { return mLastChanged; }
     int GetLastFrameWidth() const { return mLastFrameWidth; }
     int GetLastFrameHeight() const { return mLastFrameHeight; }
     /// Makes PresentFrame report a lost display (false) while set.
@@ -114,7 +117,7 @@ public:
     bool SetFullscreen(bool fullscreen) override;
     bool IsMinimized() const override;
     int GetRefreshRate() override;
-    bool PresentFrame(const uint32_t* xrgb, int width, int height) override;
+    bool PresentFrame(const uint32_t* xrgb, int width, int height, const std::vector<Rect>& changed) override;
     bool PollEvent(WindowEvent& event) override;
     void CaptureMouse(bool capture) override;
     void GetCursorPosition(int& x, int& y) override;
@@ -142,6 +145,7 @@ private:
     uint64_t mSleptMs = 0;
     int mPresentedFrames = 0;
     std::vector<uint32_t> mLastFrame;
+    std::vector<Rect> mLastChanged;
     int mLastFrameWidth = 0;
     int mLastFrameHeight = 0;
     bool mDisplayLost = false;

@@ -477,11 +477,19 @@ int SdlPlatform::GetRefreshRate() {
 
 bool SdlPlatform::IsMinimized() const { return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0; }
 
-bool SdlPlatform::PresentFrame(const uint32_t* xrgb, int width, int height) {
+bool SdlPlatform::PresentFrame(const uint32_t* xrgb, int width, int height, const std::vector<Rect>& changed) {
     if (!mTexture || !xrgb || width != mWidth || height != mHeight)
         return false;
-    if (SDL_UpdateTexture(mTexture, nullptr, xrgb, width * 4) != 0)
-        return false;
+    // Only the changed rectangles go up to the texture, which keeps the rest of the last frame.
+    const std::vector<Rect> all{Rect(0, 0, width, height)};
+    for (const Rect& rect : changed.empty() ? all : changed) {
+        const Rect r = rect.Intersection(Rect(0, 0, width, height));
+        if (r.mWidth <= 0 || r.mHeight <= 0)
+            continue;
+        const SDL_Rect area{r.mX, r.mY, r.mWidth, r.mHeight};
+        if (SDL_UpdateTexture(mTexture, &area, xrgb + size_t(r.mY) * size_t(width) + size_t(r.mX), width * 4) != 0)
+            return false;
+    }
     const FrameViewport viewport = CurrentViewport();
     // Whole steps keep every game pixel a crisp square; other sizes are filtered smooth.
     SDL_SetTextureScaleMode(mTexture, viewport.mWholeStep ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

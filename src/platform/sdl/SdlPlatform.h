@@ -44,7 +44,7 @@ public:
     bool SetFullscreen(bool fullscreen) override;
     bool IsMinimized() const override;
     int GetRefreshRate() override;
-    bool PresentFrame(const uint32_t* xrgb, int width, int height) override;
+    bool PresentFrame(const uint32_t* xrgb, int width, int height, const std::vector<Rect>& changed) override;
     bool PollEvent(WindowEvent& event) override;
     void CaptureMouse(bool capture) override;
     void GetCursorPosition(int& x, int& y) override;
