@@ -33,6 +33,8 @@ void QuitSignals::Install() {
 
 int QuitSignals::Take() { return gPendingSignal.exchange(0); }
 
+int QuitSignals::Pending() { return gPendingSignal.load(); }
+
 const char* QuitSignals::Name(int signal) {
     switch (signal) {
         case SIGTERM:

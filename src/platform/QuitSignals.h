@@ -14,6 +14,8 @@ public:
     static void Install();
     /// The first quit signal that arrived since the last call, or 0. Any thread.
     static int Take();
+    /// The signal Take would return, left in place. Any thread.
+    static int Pending();
     /// The name of a quit signal ("SIGHUP"), for messages.
     static const char* Name(int signal);
 };

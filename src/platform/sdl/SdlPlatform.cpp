@@ -9,15 +9,19 @@
 #include "platform/QuitSignals.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <spawn.h>
+#include <string>
 #include <sys/random.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -26,6 +30,25 @@ extern char** environ;
 namespace Lumo {
 
 namespace {
+
+/// How often a waiting message box looks for a quit signal, and how long an ended box may take to close.
+constexpr int kMessageBoxPollMs = 20;
+constexpr int kMessageBoxEndMs = 1000;
+
+/// Asks every child process that the thread started to end (the kernel lists them by thread).
+void EndChildProcessesOf(pid_t thread) {
+    if (thread == 0)
+        return;
+    const std::string list = "/proc/self/task/" + std::to_string(thread) + "/children";
+    FILE* file = std::fopen(list.c_str(), "r");
+    if (file == nullptr)
+        return;
+    long child = 0;
+    while (std::fscanf(file, "%ld", &child) == 1)
+        if (child > 0)
+            ::kill(pid_t(child), SIGTERM);
+    std::fclose(file);
+}
 
 /// Points kept free above a new window for the title bar while the window manager's frame is unknown.
 constexpr int kAssumedTitleBar = 32;
@@ -712,8 +735,39 @@ void SdlPlatform::ShowCursor(bool show) {
 void SdlPlatform::ShowMessageBox(const std::string& caption, const std::string& text) {
     // Also on stderr: without a display the box cannot appear, and the message must not be lost.
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    // SDL can show a box before the window exists (a second copy of the program has none).
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), mWindow);
+    // The box runs an event loop of its own that no quit signal reaches (a logout would leave the program
+    // waiting for OK), so it runs on a thread of its own while this one watches for one. SDL can show a box
+    // before the window exists (a second copy of the program has none); a box shown from another thread
+    // has no parent window.
+    std::atomic<bool> closed{false};
+    std::atomic<pid_t> boxThread{0};
+    std::thread box;
+    try {
+        box = std::thread([&] {
+            boxThread = pid_t(CurrentThreadNumber());
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+            closed = true;
+        });
+    } catch (const std::system_error&) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), mWindow);
+        return;
+    }
+    while (!closed && QuitSignals::Pending() == 0)
+        SDL_Delay(kMessageBoxPollMs);
+    if (!closed) {
+        // The box is a process of its own on X11: ending it returns the call. A box inside this process
+        // cannot be ended, and then neither can the wait: the program ends as a fatal error does.
+        for (int waited = 0; !closed && waited < kMessageBoxEndMs; waited += kMessageBoxPollMs) {
+            EndChildProcessesOf(boxThread);
+            SDL_Delay(kMessageBoxPollMs);
+        }
+        if (!closed) {
+            std::fprintf(stderr, "%s: ended by %s\n", caption.c_str(), QuitSignals::Name(QuitSignals::Pending()));
+            std::fflush(stderr);
+            ::_exit(1);
+        }
+    }
+    box.join();
 }
 
 bool SdlPlatform::SetClipboardText(const std::string& text) {
