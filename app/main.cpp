@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mintory: %s (see mintory --help)\n", error.c_str());
         return 2;
     }
+    // The report goes where the player's other files are: the program's folder may not be writable. A
+    // recorded or replayed run has its own temporary folders, which a crash would leave behind: its report
+    // goes to the player's data folder too, named before those folders are made.
+    Lumo::CrashHandler crashHandler(Lumo::UserFolders::DataPath(Lumo::CrashHandler::kReportFileName));
     std::string report;
     if (!options->mRecordPath.empty()) {
         const int exitCode =
@@ -44,8 +48,6 @@ int main(int argc, char** argv) {
         std::fputs(report.c_str(), stdout);
         return exitCode;
     }
-    // The report goes where the player's other files are: the program's folder may not be writable.
-    Lumo::CrashHandler crashHandler(Lumo::UserFolders::DataPath(Lumo::CrashHandler::kReportFileName));
     auto app = std::make_unique<Lumo::WinMintoryApp>();
     app->Init();
     app->Start();

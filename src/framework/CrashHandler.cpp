@@ -23,7 +23,9 @@ CrashHandler::~CrashHandler() {
 void CrashHandler::Refresh(LumoApp& app) {
     if (!CrashSignalsInstalled())
         return;
-    SetCrashNotes(app.GetPlatform()->GetLibraryVersions(), app.GetGameSEHInfo());
+    // The handler brings the application's "Time Loaded" up to the moment of a crash from its age now.
+    SetCrashNotes(app.GetPlatform()->GetLibraryVersions(), app.GetGameSEHInfo(),
+                  int64_t(uint32_t(app.GetPlatform()->TickCount() - app.mTimeLoaded)));
     std::string fileName;
     std::vector<uint8_t> bytes;
     if (!app.GetCrashRescue(fileName, bytes)) {

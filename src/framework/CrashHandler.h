@@ -26,7 +26,8 @@ public:
     bool IsInstalled() const { return mInstalled; }
 
     /// Brings the handler's copies of the application's state up to date: the lines the report ends
-    /// with and the saved game to rescue. Nothing happens while no handler is installed.
+    /// with (their "Time Loaded" is brought up to the moment of a crash by the handler) and the saved game
+    /// to rescue. Nothing happens while no handler is installed.
     static void Refresh(LumoApp& app);
 
 private:

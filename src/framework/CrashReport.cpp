@@ -89,6 +89,17 @@ public:
         return *this;
     }
     ReportText& Line() { return Add("\r\n"); }
+    /// The first count characters of text.
+    ReportText& AddPart(const char* text, size_t count) {
+        for (size_t i = 0; i < count && text[i] && mLength < mSize; ++i)
+            mBuffer[mLength++] = text[i];
+        return *this;
+    }
+    /// A number from 0 to 99 as two digits.
+    ReportText& TwoDigits(int64_t value) {
+        const char digits[3] = {char('0' + value / 10 % 10), char('0' + value % 10), 0};
+        return Add(digits);
+    }
     /// Section and offset as "%04X:%016X".
     ReportText& Logical(const CrashLocation& location) {
         return Hex(location.mSection, 4).Add(":").Hex(location.mOffset, 16);
@@ -100,6 +111,37 @@ private:
     size_t mSize;
     size_t mLength = 0;
 };
+
+constexpr char kTimeLoaded[] = "Time Loaded: ";
+
+bool StartsWith(const char* text, const char* prefix) {
+    for (; *prefix; ++text, ++prefix)
+        if (*text != *prefix)
+            return false;
+    return true;
+}
+
+/// The application's lines, with the time it had been running at the moment of the crash in place of the
+/// one its "Time Loaded: " line was written with.
+void WriteApplicationNotes(const CrashContext& context, ReportText& text) {
+    const char* line = context.mApplicationNotes;
+    while (*line) {
+        const char* end = line;
+        while (*end && *end != '\n')
+            ++end;
+        if (*end == '\n')
+            ++end;
+        if (context.mApplicationAgeMs >= 0 && StartsWith(line, kTimeLoaded)) {
+            const int64_t seconds = context.mApplicationAgeMs / 1000;
+            // As "%02d:%02d:%02d" would: the hours may take more than two digits.
+            text.Add(kTimeLoaded).Add(seconds / 3600 < 10 ? "0" : "").Decimal(seconds / 3600).Add(":");
+            text.TwoDigits(seconds / 60 % 60).Add(":").TwoDigits(seconds % 60).Line();
+        } else {
+            text.AddPart(line, size_t(end - line));
+        }
+        line = end;
+    }
+}
 
 void WriteTrace(const CrashContext& context, ReportText& text) {
     if (context.mWalk == CrashWalk::UnwinderFailed) {
@@ -198,7 +240,7 @@ size_t CrashReport::Write(const CrashContext& context, char* buffer, size_t size
     WriteRegisters(context, text);
     text.Add("Linux Ver: ").Add(context.mKernelRelease).Add(" Build ").Add(context.mKernelVersion).Line();
     text.Add(context.mLibraryNotes);
-    text.Add(context.mApplicationNotes);
+    WriteApplicationNotes(context, text);
     return text.Length();
 }
 

@@ -222,6 +222,12 @@ std::string LumoApp::GetStatistics(uint32_t elapsedMs) const {
 }
 
 void LumoApp::Process(bool allowSleep) {
+    // The crash handler marks a crash on the thread that crashed, where nothing else may be done; when that
+    // is another thread, it waits a moment for this one to hide the window and stop taking input.
+    if (CrashHappened() && !mExceptionOccurred) {
+        SEHOccured();
+        AcknowledgeCrash();
+    }
     if (mShutdownRequested)
         Shutdown();
     for (int repetition = 0; repetition < 10; ++repetition) {

@@ -4,6 +4,7 @@
 #include "framework/LumoApp.h"
 
 #include "base/KeyCodes.h"
+#include "framework/CrashHandler.h"
 #include "framework/InputJournal.h"
 #include "graphics/DDImage.h"
 #include "graphics/DDInterface.h"
@@ -80,6 +81,8 @@ void LumoApp::SwitchScreenMode(bool windowed) {
     ReInitImages();
     // The time spent switching is not caught up.
     mLastUpdateTime = mPlatform->TickCount();
+    // A crash report names the screen mode.
+    CrashHandler::Refresh(*this);
 }
 
 void LumoApp::Redraw() { Present({}); }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -134,6 +135,13 @@ struct HandlerStorage {
 
 HandlerStorage gStorage;
 CrashReportWriter gWriter = nullptr;
+std::atomic<bool> gCrashed{false};
+std::atomic<bool> gAcknowledged{false};
+uint32_t gInstallingThread = 0;
+/// The application's age given with the notes and the monotonic clock's time then; -1 without an age.
+std::atomic<int64_t> gApplicationAgeMs{-1};
+std::atomic<int64_t> gApplicationAgeTakenMs{0};
+static_assert(std::atomic<int64_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 std::atomic<bool> gInstalled{false};
 std::atomic<int> gHandling{0};
 struct sigaction gPrevious[kSignalCount];
@@ -333,8 +341,8 @@ char* AppendNumber(char* out, uint64_t value) {
 }
 
 /// Makes a new temporary file beside the path that fills the first length bytes of the temporary name, as
-/// ordinary saves do: first path + ".tmp", then numbered names when that is taken. O_EXCL never opens what
-/// already exists, so a link planted at the name is neither written through nor renamed over path.
+/// ordinary saves do: first path + ".tmp", then numbered names when that is taken. O_EXCL never opens what already
+/// exists, so a link planted at the name is neither written through nor renamed over path.
 int CreateTemporary(size_t length) {
     for (uint64_t attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
         char* end = gStorage.mTempPath + length;
@@ -407,6 +415,26 @@ void StartReporter() {
         sigprocmask(SIG_SETMASK, &none, nullptr);
         ::execve("/proc/self/exe", const_cast<char* const*>(argv), environ);
         ::_exit(127);
+    }
+}
+
+/// The monotonic clock in milliseconds (clock_gettime may be called in a signal handler).
+int64_t MonotonicMs() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+/// Gives the main thread a moment to take note of a crash on another thread.
+void WaitForAcknowledgement() {
+    if (CurrentThreadNumber() == gInstallingThread)
+        return;
+    constexpr int kStepMs = 10;
+    for (int waited = 0; waited < kCrashAcknowledgeWaitMs && !gAcknowledged; waited += kStepMs) {
+        struct timespec step {
+            0, kStepMs * 1000000L
+        };
+        ::nanosleep(&step, nullptr);
     }
 }
 
@@ -519,6 +547,7 @@ void OnCrash(int signal, siginfo_t* info, void* rawContext) {
             ::pause();
     }
     const int savedErrno = errno;
+    gCrashed = true;
     auto* signalContext = static_cast<ucontext_t*>(rawContext);
     CrashContext& context = gStorage.mContext;
     context = CrashContext{};
@@ -540,6 +569,8 @@ void OnCrash(int signal, siginfo_t* info, void* rawContext) {
     }
     context.mLibraryNotes = gLibraryNotes.Get();
     context.mApplicationNotes = gApplicationNotes.Get();
+    if (const int64_t age = gApplicationAgeMs; age >= 0)
+        context.mApplicationAgeMs = age + (MonotonicMs() - gApplicationAgeTakenMs);
 
     // The frame-pointer walk reads only memory the mappings vouch for: its report is written first,
     // in case the unwinder trips over a damaged stack.
@@ -551,6 +582,7 @@ void OnCrash(int signal, siginfo_t* info, void* rawContext) {
     }
 
     StartReporter();
+    WaitForAcknowledgement();
     ResendToPrevious(signal);
     errno = savedErrno;
 }
@@ -626,6 +658,7 @@ bool InstallCrashSignals(CrashReportWriter writer, const std::string& reportPath
     if (gInstalled || !writer || reporterArgs.size() > size_t(kMaxReporterArgs))
         return false;
     gWriter = writer;
+    gInstallingThread = CurrentThreadNumber();
     SetCrashReportPath(reportPath);
     gReporterArgs = reporterArgs;
     gReporterArgc = int(gReporterArgs.size());
@@ -670,10 +703,18 @@ bool SetCrashRescueFile(const std::string& path, const std::vector<uint8_t>& byt
     return gRescueBytes.Set(bytes.data(), bytes.size());
 }
 
-void SetCrashNotes(const std::string& libraryNotes, const std::string& applicationNotes) {
+void SetCrashNotes(const std::string& libraryNotes, const std::string& applicationNotes, int64_t applicationAgeMs) {
     gLibraryNotes.Set(libraryNotes);
     gApplicationNotes.Set(applicationNotes);
+    // The handler may read the two in between: the age goes first to -1, so it never meets the wrong time.
+    gApplicationAgeMs = -1;
+    gApplicationAgeTakenMs = MonotonicMs();
+    gApplicationAgeMs = applicationAgeMs;
 }
+
+bool CrashHappened() { return gCrashed; }
+
+void AcknowledgeCrash() { gAcknowledged = true; }
 
 void PrepareCrashStackForThisThread() {
     if (gInstalled)

@@ -78,6 +78,9 @@ struct CrashContext {
     /// Lines prepared before the crash (SetCrashNotes): library versions, then the application's own.
     const char* mLibraryNotes = "";
     const char* mApplicationNotes = "";
+    /// How long the application had been running when it crashed (its age given to SetCrashNotes plus
+    /// the time since), or -1 when no age was given.
+    int64_t mApplicationAgeMs = -1;
 };
 
 /// Writes the report for a crash into buffer (at most size bytes) and returns its length. Called inside
@@ -102,8 +105,17 @@ void SetCrashReportPath(const std::string& path);
 /// to rescue. Kept in two fixed buffers, so the handler always finds a complete copy. Main thread only.
 /// False when the bytes do not fit (the previous copy is dropped then).
 bool SetCrashRescueFile(const std::string& path, const std::vector<uint8_t>& bytes);
-/// Text lines for the report's end, prepared while the program runs (main thread only).
-void SetCrashNotes(const std::string& libraryNotes, const std::string& applicationNotes);
+/// Text lines for the report's end, prepared while the program runs (main thread only), and the
+/// application's age at this moment in milliseconds (the handler adds the time that passes until a crash;
+/// -1: none).
+void SetCrashNotes(const std::string& libraryNotes, const std::string& applicationNotes, int64_t applicationAgeMs = -1);
+/// Whether a crash is being handled. The handler, on the crashing thread, marks the crash before anything
+/// else; when that is not the thread that installed the handling (the main thread), it waits a moment
+/// (kCrashAcknowledgeWaitMs) before the process ends, so that the main thread can see the mark, hide the
+/// window and stop taking input, and say so with AcknowledgeCrash. Any thread.
+bool CrashHappened();
+void AcknowledgeCrash();
+inline constexpr int kCrashAcknowledgeWaitMs = 1000;
 /// Gives the calling thread an alternate signal stack of its own, so that its stack overflow can be
 /// reported too (threads started through the platform call it themselves).
 void PrepareCrashStackForThisThread();

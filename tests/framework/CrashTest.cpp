@@ -211,6 +211,26 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"thread", SIGSEGV, "Exception: Access Violation \\(code 0xc0000005\\)", "CrashBySegv"}),
     [](const testing::TestParamInfo<CrashCase>& test) { return std::string(test.param.mMode); });
 
+TEST(CrashApplication, TheTimeLoadedIsTheCrashsOwn) {
+    // Nothing refreshes what the handler knows after the start: the time must be taken at the crash.
+    const CrashRun run = RunHelper("late");
+    ASSERT_TRUE(WIFSIGNALED(run.mStatus)) << run.mOutput;
+    const std::vector<std::string> lines = Lines(run.mReport);
+    EXPECT_GE(FindLine(lines, "Time Loaded: 00:00:0[23]"), 0) << run.mReport;
+}
+
+TEST(CrashApplication, ACrashOnAnotherThreadReachesSEHOccuredOnTheMainThread) {
+    std::string seh;
+    const CrashRun run = RunHelper("loop", {}, [&](const std::filesystem::path& folder) {
+        if (auto bytes = ReadWholeFile((folder / "seh.txt").string()))
+            seh.assign(bytes->begin(), bytes->end());
+    });
+    ASSERT_TRUE(WIFSIGNALED(run.mStatus)) << run.mOutput;
+    EXPECT_EQ(WTERMSIG(run.mStatus), SIGSEGV);
+    EXPECT_EQ(run.mReport.rfind("Exception: Access Violation", 0), 0u) << run.mReport;
+    EXPECT_EQ(seh, "main thread\n");
+}
+
 TEST(CrashFiles, LinksPlantedAtTheTemporaryNamesAreNeitherFollowedNorRenamedIntoPlace) {
     namespace fs = std::filesystem;
     const std::string kVictimText = "not the program's to write";

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 // A program that crashes on purpose, for the crash handler's tests. It runs an application (headless or
 // real, as LUMO_HEADLESS says) with a game to rescue, then crashes the way MODE names:
-//   lumo_crash_helper MODE REPORT_PATH      MODE: segv, fpe, abort, ill, stack, thread
+//   lumo_crash_helper MODE REPORT_PATH      MODE: segv, fpe, abort, ill, stack, thread, late, loop
 //   lumo_crash_helper --crash-report PATH   (the reporter the crash handler starts)
-// The rescue file "rescue.dat" beside the report holds kRescueBytes after a crash.
+// The rescue file "rescue.dat" beside the report holds kRescueBytes after a crash. "late" crashes 2.5 s after
+// the application started, with no loop running to refresh what the handler knows; "loop" crashes on a
+// second thread while the main thread runs the application's loop, whose SEHOccured then writes "seh.txt"
+// beside the report.
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -48,15 +53,26 @@ volatile int gSink = 0;
 
 class RescuingApp : public Lumo::LumoApp {
 public:
-    explicit RescuingApp(std::string rescuePath) : mRescuePath(std::move(rescuePath)) {}
+    RescuingApp(std::string rescuePath, std::string sehPath)
+        : mRescuePath(std::move(rescuePath)), mSehPath(std::move(sehPath)) {}
     bool GetCrashRescue(std::string& fileName, std::vector<uint8_t>& bytes) override {
         fileName = mRescuePath;
         bytes.assign(kRescueBytes, kRescueBytes + std::strlen(kRescueBytes));
         return true;
     }
 
+    void SEHOccured() override {
+        LumoApp::SEHOccured();
+        std::FILE* file = std::fopen(mSehPath.c_str(), "w");
+        if (file != nullptr) {
+            std::fputs(std::this_thread::get_id() == mPrimaryThreadId ? "main thread\n" : "other thread\n", file);
+            std::fclose(file);
+        }
+    }
+
 private:
     std::string mRescuePath;
+    std::string mSehPath;
 };
 
 void Crash(const std::string& mode) {
@@ -84,10 +100,20 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     const std::string report = argv[2];
     Lumo::CrashHandler handler(report);
-    RescuingApp app(report.substr(0, report.find_last_of('/') + 1) + "rescue.dat");
+    const std::string folder = report.substr(0, report.find_last_of('/') + 1);
+    RescuingApp app(folder + "rescue.dat", folder + "seh.txt");
     app.Init();
     if (mode == "thread") {
         std::thread([] { CrashBySegv(); }).join();
+    } else if (mode == "late") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        CrashBySegv();
+    } else if (mode == "loop") {
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            CrashBySegv();
+        }).detach();
+        app.Start();
     }
     Crash(mode);
     return 3;
