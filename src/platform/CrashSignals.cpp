@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
@@ -147,6 +148,10 @@ std::atomic<int> gHandling{0};
 struct sigaction gPrevious[kSignalCount];
 Unwinder gUnwinder;
 PublishedText<kPathSize> gReportPath;
+/// Where the report goes when its own path cannot take it (a full disk): the temporary folder.
+PublishedText<kPathSize> gFallbackReportPath;
+/// The path the report was last written to (one of the two above), or null.
+const char* gWrittenReport = nullptr;
 PublishedText<kPathSize> gRescuePath;
 PublishedBytes<kRescueSize> gRescueBytes;
 PublishedText<kNotesSize> gLibraryNotes;
@@ -361,15 +366,16 @@ int CreateTemporary(size_t length) {
     return -1;
 }
 
-/// Writes the bytes beside path, then renames them over it: a reader never sees half a file.
-void WriteWholeFile(const char* path, const char* data, size_t size) {
+/// Writes the bytes beside path, then renames them over it: a reader never sees half a file. False when
+/// that failed (the previous file is left as it was).
+bool WriteWholeFile(const char* path, const char* data, size_t size) {
     size_t length = std::strlen(path);
     if (length == 0 || length + kTemporarySuffixSize > sizeof gStorage.mTempPath)
-        return;
+        return false;
     std::memcpy(gStorage.mTempPath, path, length);
     int fd = CreateTemporary(length);
     if (fd < 0)
-        return;
+        return false;
     bool ok = true;
     while (size > 0 && ok) {
         ssize_t written = ::write(fd, data, size);
@@ -383,13 +389,20 @@ void WriteWholeFile(const char* path, const char* data, size_t size) {
     }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(gStorage.mTempPath, path) != 0)
-        ::unlink(gStorage.mTempPath);
+    if (ok && ::rename(gStorage.mTempPath, path) == 0)
+        return true;
+    ::unlink(gStorage.mTempPath);
+    return false;
 }
 
 void WriteReport() {
     size_t size = gWriter(gStorage.mContext, gStorage.mReport, sizeof gStorage.mReport);
-    WriteWholeFile(gReportPath.Get(), gStorage.mReport, size);
+    for (const char* path : {gReportPath.Get(), gFallbackReportPath.Get()}) {
+        if (WriteWholeFile(path, gStorage.mReport, size)) {
+            gWrittenReport = path;
+            return;
+        }
+    }
 }
 
 void RescueFile() {
@@ -406,7 +419,8 @@ void StartReporter() {
     const char* argv[kMaxReporterArgs + 2] = {};
     for (int i = 0; i < gReporterArgc; ++i)
         argv[i] = gReporterArgv[i];
-    argv[gReporterArgc] = gReportPath.Get();
+    // The reporter reads the report where it could be written, and says where.
+    argv[gReporterArgc] = gWrittenReport != nullptr ? gWrittenReport : gReportPath.Get();
     // The raw system call: the C library's fork runs handlers that may take locks the crash left held.
     long pid = ::syscall(SYS_fork);
     if (pid == 0) {
@@ -690,7 +704,17 @@ void RemoveCrashSignals() {
 
 bool CrashSignalsInstalled() { return gInstalled; }
 
-void SetCrashReportPath(const std::string& path) { gReportPath.Set(path); }
+void SetCrashReportPath(const std::string& path) {
+    gReportPath.Set(path);
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string folder = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    // Named by the process, so that no other user's report in a shared folder stands in the way.
+    gFallbackReportPath.Set(folder + "/" + name.substr(0, dot) + "-" + std::to_string(::getpid()) +
+                            (dot == std::string::npos ? "" : name.substr(dot)));
+}
 
 bool SetCrashRescueFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (bytes.empty() || path.empty() || path.size() >= kPathSize) {

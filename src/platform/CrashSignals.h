@@ -89,8 +89,9 @@ using CrashReportWriter = size_t (*)(const CrashContext& context, char* buffer, 
 
 /// Catches SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT on an alternate signal stack (so a stack
 /// overflow is caught too). On a crash the handler, doing only async-signal-safe work: writes the
-/// rescue file (SetCrashRescueFile), writes the report through writer to reportPath (first from the
-/// frame-pointer chain, then again from the unwinder when it is there), starts the reporter process
+/// rescue file (SetCrashRescueFile), writes the report through writer to reportPath or, failing that,
+/// to the temporary folder (SetCrashReportPath), first from the frame-pointer chain, then again from the
+/// unwinder when it is there; starts the reporter process
 /// (this program again with reporterArgs followed by the report's path), then hands the signal back to
 /// the handling that was there before, so the process ends as the signal says. Main thread only; false
 /// when already installed. The unwinder (libunwind) is loaded here when installed on the system.
@@ -99,7 +100,9 @@ bool InstallCrashSignals(CrashReportWriter writer, const std::string& reportPath
 /// Puts the previous signal handling back.
 void RemoveCrashSignals();
 bool CrashSignalsInstalled();
-/// Changes where the report goes (main thread).
+/// Changes where the report goes (main thread). When that path cannot take it (a full disk, a folder that
+/// is gone), the report goes to the temporary folder ($TMPDIR, else /tmp) as the file's name with the
+/// process's number ("crash-1234.txt"), and the reporter is given that path, which it names on stderr.
 void SetCrashReportPath(const std::string& path);
 /// The bytes to write to path when a crash happens (an up-to-date saved game); empty bytes: nothing
 /// to rescue. Kept in two fixed buffers, so the handler always finds a complete copy. Main thread only.

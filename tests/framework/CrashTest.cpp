@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -229,6 +230,32 @@ TEST(CrashApplication, ACrashOnAnotherThreadReachesSEHOccuredOnTheMainThread) {
     EXPECT_EQ(WTERMSIG(run.mStatus), SIGSEGV);
     EXPECT_EQ(run.mReport.rfind("Exception: Access Violation", 0), 0u) << run.mReport;
     EXPECT_EQ(seh, "main thread\n");
+}
+
+TEST(CrashFiles, AReportThatCannotGoWhereAskedGoesToTheTemporaryFolderAndSaysWhere) {
+    namespace fs = std::filesystem;
+    // A folder in the report's place: nothing can be renamed over it, as nothing can be written on a
+    // full disk.
+    const fs::path temporary = fs::temp_directory_path() / ("lumo_crash_tmpdir_" + std::to_string(getpid()));
+    fs::remove_all(temporary);
+    fs::create_directories(temporary);
+    const char* oldTmpdir = std::getenv("TMPDIR");
+    const std::string savedTmpdir = oldTmpdir ? oldTmpdir : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
+    const CrashRun run = RunHelper("segv", [](const fs::path& folder) { fs::create_directory(folder / "crash.txt"); });
+    if (oldTmpdir)
+        setenv("TMPDIR", savedTmpdir.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    ASSERT_TRUE(WIFSIGNALED(run.mStatus)) << run.mOutput;
+    std::vector<fs::path> reports;
+    for (const auto& entry : fs::directory_iterator(temporary))
+        reports.push_back(entry.path());
+    fs::remove_all(temporary);
+    ASSERT_EQ(reports.size(), 1u) << run.mOutput;
+    EXPECT_TRUE(Matches(reports[0].filename().string(), "crash-[0-9]+\\.txt")) << reports[0];
+    EXPECT_NE(run.mOutput.find("the report is in " + reports[0].string()), std::string::npos) << run.mOutput;
+    EXPECT_EQ(run.mRescued, "the game in progress");
 }
 
 TEST(CrashFiles, LinksPlantedAtTheTemporaryNamesAreNeitherFollowedNorRenamedIntoPlace) {

@@ -279,6 +279,11 @@ bool SdlPlatform::InitVideo() {
         return true;
     // The quit signals are ours (QuitSignals): they must also save the game.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The OpenGL driver's shader cache is a memory-mapped file in the user's cache folder: on a full disk
+    // touching it kills the program with SIGBUS before any window shows. Our few shaders compile in no
+    // time, so the cache is off (under both names the drivers have read it by).
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    setenv("MESA_GLSL_CACHE_DISABLE", "true", 1);
     // Without a display SDL falls back to drivers that show nothing, and the program would run unseen
     // forever. Those are taken only when asked for by name.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
