@@ -7,6 +7,7 @@
 #include "platform/ForwardRequest.h"
 #include "platform/PresentReport.h"
 #include "platform/QuitSignals.h"
+#include "platform/WholeStepScaler.h"
 
 #include <algorithm>
 #include <atomic>
@@ -207,6 +208,31 @@ std::string Latin1ToUtf8(const std::string& text) {
     return out;
 }
 
+/// The GL name of a renderer's drawing strings (GL_RENDERER).
+constexpr unsigned kGlRendererString = 0x1F01;
+
+/// Whether the renderer draws with the processor: SDL's software renderer, or GL that is Mesa's software
+/// rasteriser (no GPU: virtual machines, remote desktops, Xvfb).
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0)
+        return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE)
+        return true;
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    // The renderer's context is the current one.
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRendererString)) : nullptr;
+    if (!name)
+        return false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(name, software))
+            return true;
+    return false;
+}
+
 } // namespace
 
 SdlPlatform::SdlPlatform() {
@@ -284,6 +310,10 @@ bool SdlPlatform::InitVideo() {
     // time, so the cache is off (under both names the drivers have read it by).
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     setenv("MESA_GLSL_CACHE_DISABLE", "true", 1);
+    // A window's surface is its own pixels (shared memory with the X server), never a texture of a GL
+    // renderer in disguise: our own scale and the software renderer draw there. SDL decides this once,
+    // at the first window surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Without a display SDL falls back to drivers that show nothing, and the program would run unseen
     // forever. Those are taken only when asked for by name.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -410,9 +440,24 @@ bool SdlPlatform::CreateWindow(const std::string& title, int width, int height, 
     PlaceNewWindow();
     if (!windowed)
         SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+    mRenderer =
+        mPresenter == Presenter::OwnScaler ? nullptr : SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+    mOwnScaling = mPresenter == Presenter::OwnScaler ||
+                  (mPresenter == Presenter::Automatic && (!mRenderer || IsSoftware(mRenderer)));
+    if (mRenderer && mOwnScaling) {
+        // The processor draws either way: our whole-step scale of the changed rectangles straight into
+        // the window's pixels costs a fraction of a software GL's upload, scale and copy of every frame.
+        SDL_DestroyRenderer(mRenderer);
+        mRenderer = nullptr;
+    }
+    if (mOwnScaling) {
+        SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+        mOwnScaling = surface && surface->format->format == SDL_PIXELFORMAT_RGB888;
+    }
+    // Also the smooth scale of other sizes when we scale ourselves: a software renderer on the window's pixels.
     if (!mRenderer)
         mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+    mShownSurface = nullptr;
     if (mRenderer)
         mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!mRenderer || !mTexture) {
@@ -426,6 +471,8 @@ bool SdlPlatform::CreateWindow(const std::string& title, int width, int height, 
 
 void SdlPlatform::DestroyWindow() {
     RememberGeometry();
+    mShownSurface = nullptr;
+    mTextureCurrent = false;
     if (mTexture)
         SDL_DestroyTexture(mTexture);
     if (mRenderer)
@@ -505,12 +552,56 @@ int SdlPlatform::GetRefreshRate() {
 
 bool SdlPlatform::IsMinimized() const { return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0; }
 
+bool SdlPlatform::PresentOwnScaled(const uint32_t* xrgb, const std::vector<Rect>& changed, bool& shown) {
+    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+    if (!surface)
+        return false;
+    const FrameViewport viewport = FrameScaler::Place(surface->w, surface->h, mWidth, mHeight);
+    if (!viewport.mWholeStep || surface->format->format != SDL_PIXELFORMAT_RGB888)
+        return false;
+    // A new surface (the window was resized) or one the renderer drew last holds nothing of ours.
+    const bool fresh =
+        changed.empty() || surface != mShownSurface || surface->w != mShownWidth || surface->h != mShownHeight;
+    if (fresh)
+        SDL_FillRect(surface, nullptr, 0);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return false;
+    const std::vector<Rect> all{Rect(0, 0, mWidth, mHeight)};
+    std::vector<SDL_Rect> areas;
+    for (const Rect& rect : fresh ? all : changed) {
+        const Rect out = WholeStepScaler::Get().Scale(xrgb, mWidth, mHeight, rect, viewport.mWidth / mWidth,
+                                                      static_cast<uint32_t*>(surface->pixels), surface->w, surface->h,
+                                                      surface->pitch / int(sizeof(uint32_t)), viewport.mX, viewport.mY);
+        if (out.mWidth > 0 && out.mHeight > 0)
+            areas.push_back({out.mX, out.mY, out.mWidth, out.mHeight});
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    shown = (fresh ? SDL_UpdateWindowSurface(mWindow)
+                   : SDL_UpdateWindowSurfaceRects(mWindow, areas.data(), int(areas.size()))) == 0;
+    mShownSurface = surface;
+    mShownWidth = surface->w;
+    mShownHeight = surface->h;
+    mTextureCurrent = false;
+    return true;
+}
+
 bool SdlPlatform::PresentFrame(const uint32_t* xrgb, int width, int height, const std::vector<Rect>& changed) {
     if (!mTexture || !xrgb || width != mWidth || height != mHeight)
         return false;
-    // Only the changed rectangles go up to the texture, which keeps the rest of the last frame.
+    bool shown = false;
+    if (mOwnScaling && PresentOwnScaled(xrgb, changed, shown)) {
+        if (shown)
+            ++mPresentedFrames;
+        return shown;
+    }
+    mShownSurface = nullptr;
+    // Only the changed rectangles go up to the texture, which keeps the rest of the last frame; after
+    // frames that our own scale showed it holds none of them.
+    const bool whole = changed.empty() || !mTextureCurrent;
+    mTextureCurrent = true;
     const std::vector<Rect> all{Rect(0, 0, width, height)};
-    for (const Rect& rect : changed.empty() ? all : changed) {
+    for (const Rect& rect : whole ? all : changed) {
         const Rect r = rect.Intersection(Rect(0, 0, width, height));
         if (r.mWidth <= 0 || r.mHeight <= 0)
             continue;
@@ -529,6 +620,22 @@ bool SdlPlatform::PresentFrame(const uint32_t* xrgb, int width, int height, cons
     SDL_RenderPresent(mRenderer);
     ++mPresentedFrames;
     return true;
+}
+
+void SdlPlatform::ResizeWindow(int width, int height) {
+    if (mWindow)
+        SDL_SetWindowSize(mWindow, width, height);
+}
+
+std::vector<uint32_t> SdlPlatform::ReadWindowPixels(int& width, int& height) {
+    width = 0;
+    height = 0;
+    if (!mRenderer || SDL_GetRendererOutputSize(mRenderer, &width, &height) != 0 || width <= 0 || height <= 0)
+        return {};
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4) != 0)
+        return {};
+    return pixels;
 }
 
 void SdlPlatform::WindowToFrame(int windowX, int windowY, int& x, int& y) {

@@ -12,6 +12,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
+struct SDL_Surface;
 struct _SDL_GameController;
 
 namespace Lumo {
@@ -23,6 +24,12 @@ namespace Lumo {
 /// browser started through xdg-open.
 class SdlPlatform : public Platform {
 public:
+    /// How frames reach the window: through the renderer (GL scales them), or our own whole-step scale
+    /// of the changed rectangles straight into the window's pixels, which a renderer that is itself
+    /// software (Mesa's llvmpipe or softpipe, SDL's own) gets automatically. Sizes that are no whole step
+    /// are scaled smooth by a renderer either way.
+    enum class Presenter { Automatic, Renderer, OwnScaler };
+
     SdlPlatform();
     ~SdlPlatform() override;
 
@@ -64,6 +71,17 @@ public:
     void DebugOutput(const std::string& text) override;
     bool IsHeadless() const override { return false; }
 
+    // --- for the tests of the presenters ---
+    /// Chooses the presenter of the next window (Automatic unless set).
+    void SetPresenter(Presenter presenter) { mPresenter = presenter; }
+    /// Whether the window made last scales frames itself.
+    bool IsOwnScaling() const { return mOwnScaling; }
+    /// Resizes the window (in points) as the user would.
+    void ResizeWindow(int width, int height);
+    /// The window's picture (words 0x00RRGGBB, row by row) as the renderer reads it back; empty when it
+    /// cannot. A GL renderer's picture is gone once presented: meant for SDL's software renderer.
+    std::vector<uint32_t> ReadWindowPixels(int& width, int& height);
+
 private:
     /// Window points to frame pixels (signed, outside the frame when the point is in the bars).
     void WindowToFrame(int windowX, int windowY, int& x, int& y);
@@ -77,6 +95,9 @@ private:
     void RememberGeometry();
     /// Moves the window to where ShowWindow put it, once its frame is known (see mPlacedX).
     void CheckPlacement();
+    /// Our own whole-step scale of the changed rectangles into the window's pixels (shown: whether the
+    /// window took them); false when the window's size or format asks for the renderer.
+    bool PresentOwnScaled(const uint32_t* xrgb, const std::vector<Rect>& changed, bool& shown);
     void OpenController(int deviceIndex);
     void CloseController(int32_t instanceId);
 
@@ -86,6 +107,12 @@ private:
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;
     SDL_Texture* mTexture = nullptr;
+    Presenter mPresenter = Presenter::Automatic;
+    bool mOwnScaling = false;
+    bool mTextureCurrent = false;        ///< the texture holds the last presented frame
+    const void* mShownSurface = nullptr; ///< the window surface our own scale drew last, if it did
+    int mShownWidth = 0;
+    int mShownHeight = 0;
     SDL_Cursor* mCursors[4] = {};
     int mWidth = 640;
     int mHeight = 480;
