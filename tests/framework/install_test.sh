@@ -13,10 +13,12 @@ mode=${3:-outer}
 
 if [ "$mode" = inner ]; then
     prefix=$4
+    # The program's folder under the prefix: bin, or games as the Debian package has it.
+    program_folder=${5:-bin}
     set -m
     export SDL_AUDIODRIVER=dummy
     cd /
-    "$prefix/bin/mintory" 2>"$prefix/stderr.txt" &
+    "$prefix/$program_folder/mintory" 2>"$prefix/stderr.txt" &
     pid=$!
     window=$(wait_for_window '^Mintory Deluxe')
     [ -n "$window" ] || { echo "no window appeared"; kill -KILL "$pid"; exit 1; }
