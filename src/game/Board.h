@@ -128,7 +128,16 @@ public:
 
     // Dynamics (BoardUpdate.cpp, BoardPhysics.cpp, BoardMeter.cpp, BoardRising.cpp, BoardLevelEnd.cpp)
     void Pause(bool on);
+    /// Whether quitting keeps this game as the saved game: something was played and it has not ended in its
+    /// summary, nor had its final score offered.
     bool IsGameInProgress() const;
+    /// Whether the game has ended: its pieces scatter or its summary shows.
+    bool IsGameOver() const { return mState == STATE_GAME_OVER || mState == STATE_GAME_OVER_SUMMARY; }
+    /// Compares the final score of a game that is over with the tables, once (the name dialog opens for a
+    /// top score); the tables are made now when the summary has not made them yet.
+    void OfferTopScore();
+    /// Whether the final score was compared with the tables.
+    bool IsTopScoreOffered() const;
     void Freeze();
     void DropBag(int kind);
     void PushUpRow();
@@ -408,7 +417,7 @@ private:
     void EnterLevelSummary();
     void EnterGameOverSummary();
     void CreateClickHereButton();
-    /// The score tables that slide in below the game-over panel.
+    /// The score tables that slide in below the game-over panel (kept when they are there already).
     void CreateHighScoreWidget();
     void RemoveHighScoreWidget();
     void RemoveClickHereButton();

@@ -206,8 +206,8 @@ void Board::ButtonDepress(int id) {
     if (mState == STATE_GAME_OVER_SUMMARY) {
         // The button can be pressed before the table has compared the final score; a top score is
         // offered its name first, and the next press plays again.
-        if (mHighScoreWidget != nullptr && !mHighScoreWidget->mScoreChecked) {
-            mHighScoreWidget->CheckHighScore();
+        if (!IsTopScoreOffered()) {
+            OfferTopScore();
             if (mApp->GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE) != nullptr)
                 return;
         }
@@ -240,7 +240,19 @@ void Board::CreateClickHereButton() {
     }
 }
 
+void Board::OfferTopScore() {
+    if (!IsGameOver())
+        return;
+    CreateHighScoreWidget();
+    mHighScoreWidget->CheckHighScore();
+}
+
+bool Board::IsTopScoreOffered() const { return mHighScoreWidget != nullptr && mHighScoreWidget->mScoreChecked; }
+
 void Board::CreateHighScoreWidget() {
+    // A way out taken while the pieces scattered made them early to compare the score.
+    if (mHighScoreWidget != nullptr)
+        return;
     mHighScoreWidget = new HighScoreWidget(mApp);
     mHighScoreWidget->Resize(mX + 182, mY + 664, 396, 236);
     if (mWidgetManager != nullptr) {

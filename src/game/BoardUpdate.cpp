@@ -270,7 +270,9 @@ void Board::Pause(bool on) {
     MarkDirty();
 }
 
-bool Board::IsGameInProgress() const { return (mPlayed || mContinued) && mState != STATE_GAME_OVER_SUMMARY; }
+bool Board::IsGameInProgress() const {
+    return (mPlayed || mContinued) && mState != STATE_GAME_OVER_SUMMARY && !IsTopScoreOffered();
+}
 
 void Board::Freeze() {
     RemoveFloatingTexts();

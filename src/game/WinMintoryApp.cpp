@@ -225,6 +225,7 @@ void WinMintoryApp::StartGame() {
 }
 
 void WinMintoryApp::RemoveBoard() {
+    mAfterTopScore = AfterTopScore::NOTHING;
     if (mBoard == nullptr) {
         return;
     }

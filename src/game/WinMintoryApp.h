@@ -87,6 +87,9 @@ public:
     int mGameType = 0;   ///< 0 Action, 1 Strategy, 2 Puzzle
     int mSkillLevel = 1; ///< 1..3
     Board* mBoard = nullptr;
+    /// Where the player goes from a game that is over, held while the name dialog of its top score is open.
+    enum class AfterTopScore { NOTHING, NEW_GAME, QUIT };
+    AfterTopScore mAfterTopScore = AfterTopScore::NOTHING;
     bool mHelpShownForGame = false; ///< the running game was started through the help pages
 
     // Once per run of the program.
@@ -151,6 +154,12 @@ public:
     void AskContinueGame();
     void ConfirmNewGame();
     void ConfirmQuit();
+    /// Every way out of a game that is over offers its top score first: the final score is compared (once)
+    /// and, when the name dialog opens or is already open, the way out waits for its answer (OK or CANCEL).
+    /// False when there is nothing to offer and the way out may go on at once.
+    bool OfferTopScoreFirst(AfterTopScore then);
+    /// The name dialog was answered: the way out that waited for it goes on.
+    void GoOnAfterTopScore();
     /// Ends the program at the player's or the desktop's wish (signal 0: the player). A game in progress
     /// is saved first, while the window still exists. When that fails the player chooses between
     /// playing on and quitting without saving (DIALOG_SAVE_FAILED); after a quit signal nobody may be
@@ -205,6 +214,7 @@ public:
     /// empty url turns the online tables off.
     bool SetScoreServer(const std::string& url);
     bool mHighScoreFailureShown = false; ///< the high-score file could not be written (told once)
+
     /// Records the run from its start so that a finished game can be claimed for the online tables, which
     /// replay it; null unless EnableClaims was called.
     std::unique_ptr<ClaimRecorder> mClaimRecorder;

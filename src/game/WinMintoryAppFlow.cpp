@@ -264,9 +264,9 @@ void WinMintoryApp::ConfirmNewGame() {
         mGameSelector->Start();
         return;
     }
-    if (mBoard == nullptr || mBoard->mState == Board::STATE_GAME_OVER ||
-        mBoard->mState == Board::STATE_GAME_OVER_SUMMARY) {
-        ShowGameSelector();
+    if (mBoard == nullptr || mBoard->IsGameOver()) {
+        if (!OfferTopScoreFirst(AfterTopScore::NEW_GAME))
+            ShowGameSelector();
         return;
     }
     DoDialog(DIALOG_NEW_GAME, true, "New Game", "Are you sure you want to end\nthe current game?", "", 1);
@@ -277,6 +277,29 @@ void WinMintoryApp::ConfirmQuit() {
     if (mBoard != nullptr && mBoard->IsGameInProgress())
         lines += "\n\nYour current game in progress will be saved so you can continue next time.";
     DoDialog(DIALOG_QUIT, true, "Quit", lines, "", 1);
+}
+
+bool WinMintoryApp::OfferTopScoreFirst(AfterTopScore then) {
+    if (mBoard == nullptr)
+        return false;
+    if (GetDialog(DIALOG_RECORD_SCORE) == nullptr) {
+        if (!mBoard->IsGameOver() || mBoard->IsTopScoreOffered())
+            return false;
+        mBoard->OfferTopScore();
+        if (GetDialog(DIALOG_RECORD_SCORE) == nullptr)
+            return false;
+    }
+    mAfterTopScore = then;
+    return true;
+}
+
+void WinMintoryApp::GoOnAfterTopScore() {
+    const AfterTopScore then = mAfterTopScore;
+    mAfterTopScore = AfterTopScore::NOTHING;
+    if (then == AfterTopScore::NEW_GAME)
+        ShowGameSelector();
+    else if (then == AfterTopScore::QUIT)
+        ExitGame(0);
 }
 
 void WinMintoryApp::ContinueSavedGame() {
@@ -307,6 +330,10 @@ bool WinMintoryApp::SettleSavedGame(std::string* whyNot) {
 }
 
 void WinMintoryApp::ExitGame(int signal) {
+    // A game kept as the saved game offers its score when it ends after being continued; after a quit signal
+    // nobody may be there to type a name.
+    if (signal == 0 && mBoard != nullptr && !mBoard->IsGameInProgress() && OfferTopScoreFirst(AfterTopScore::QUIT))
+        return;
     std::string why;
     if (SettleSavedGame(&why)) {
         Shutdown();
@@ -386,7 +413,10 @@ bool WinMintoryApp::OpenURL(const std::string& url, bool shutdownWhenOpened) {
 void WinMintoryApp::ButtonDepress(int id) {
     const int answer = id % 10000;
     if (answer >= Dialog::kNoIdOffset && answer < Dialog::kNoIdOffset + 1000) {
-        if (id == Dialog::kNoIdOffset + DIALOG_CONTINUE) {
+        if (id == Dialog::kNoIdOffset + DIALOG_RECORD_SCORE) {
+            KillDialog(DIALOG_RECORD_SCORE);
+            GoOnAfterTopScore();
+        } else if (id == Dialog::kNoIdOffset + DIALOG_CONTINUE) {
             KillDialog(DIALOG_CONTINUE);
             Board::DeleteSavedGame();
         } else if (id == Dialog::kNoIdOffset + DIALOG_SAVE_FAILED) {
@@ -422,7 +452,8 @@ void WinMintoryApp::ButtonDepress(int id) {
                 break;
             case DIALOG_NEW_GAME:
                 KillDialog(DIALOG_NEW_GAME);
-                ShowGameSelector();
+                if (!OfferTopScoreFirst(AfterTopScore::NEW_GAME))
+                    ShowGameSelector();
                 break;
             case DIALOG_OPTIONS:
                 if (auto* options = dynamic_cast<OptionsDialog*>(GetDialog(DIALOG_OPTIONS)))
@@ -438,6 +469,7 @@ void WinMintoryApp::ButtonDepress(int id) {
                     mLastScoreName = name;
                 }
                 KillDialog(DIALOG_RECORD_SCORE);
+                GoOnAfterTopScore();
                 break;
             case DIALOG_CONTINUE:
                 ContinueSavedGame();

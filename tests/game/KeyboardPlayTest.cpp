@@ -190,7 +190,8 @@ private:
     }
 };
 
-/// Esc (B) asks to quit with YES chosen; Enter (A) answers it and the program ends.
+/// Esc (B) asks to quit with YES chosen; Enter (A) answers it and the program ends. A finished game whose top
+/// score was not offered yet asks for the name first; Enter takes the name shown and then the program ends.
 void QuitWithKeys(KeyPlayer& player) {
     WinMintoryApp& app = *player.mRun.mApp;
     player.Press(Key::ESCAPE);
@@ -204,6 +205,10 @@ void QuitWithKeys(KeyPlayer& player) {
     player.Press(Key::ESCAPE);
     ASSERT_NE(app.GetDialog(WinMintoryApp::DIALOG_QUIT), nullptr);
     player.Press(Key::RETURN);
+    if (app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE) != nullptr) {
+        EXPECT_FALSE(app.mShutdown);
+        player.Press(Key::RETURN);
+    }
     EXPECT_TRUE(app.mShutdown);
 }
 
