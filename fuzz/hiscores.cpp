@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The high-score file is untrusted: any bytes must read without harm, and what was read must write
-// and read back to the same tables.
+// and read back whole to the same tables.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         table.GetPlace(mode, table.mToday[size_t(mode)].mScore);
     const std::vector<uint8_t> written = table.Write(kToday);
     HighScoreTable again;
-    again.Read(written.data(), written.size(), kToday);
-    if (!SameTables(table, again) || again.Write(kToday) != written)
+    if (again.Read(written.data(), written.size(), kToday) != HighScoreTable::ReadResult::WHOLE ||
+        !SameTables(table, again) || again.Write(kToday) != written)
         std::abort();
     return 0;
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "game/HighScoreTable.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace Lumo {
 
 namespace {
@@ -8,7 +11,6 @@ namespace {
 constexpr uint32_t kCheckSeed = 0x42BEEF;
 constexpr uint32_t kCheckFactor = 17;
 constexpr int kDaysPerYearNumber = 366;
-constexpr int32_t kUncheckedScoreModulus = 256;
 
 constexpr int32_t kDefaultScores[HighScoreTable::kNumEntries] = {1000, 900, 800, 700, 600};
 constexpr const char* kDefaultNames[HighScoreTable::kNumModes][HighScoreTable::kNumEntries] = {
@@ -40,6 +42,7 @@ public:
         mPos += 2 + size_t(length);
         return true;
     }
+    bool AtEnd() const { return mPos == mSize; }
 
 private:
     const uint8_t* mData;
@@ -83,26 +86,58 @@ int32_t HighScoreTable::DayNumber(int yearsSince1900, int dayOfYear) {
     return yearsSince1900 * kDaysPerYearNumber + dayOfYear;
 }
 
-void HighScoreTable::Read(const uint8_t* data, size_t size, int32_t today) {
+HighScoreTable::ReadResult HighScoreTable::Read(const uint8_t* data, size_t size, int32_t today) {
+    struct Record {
+        std::string mName;
+        int32_t mScore = 0;
+        int32_t mCheck = 0;
+        bool Checked() const { return mCheck == CheckValue(mName, mScore); }
+    };
     Reader in(data, size);
+    const auto record = [&in](Record& r) { return in.Name(r.mName) && in.Int32(r.mScore) && in.Int32(r.mCheck); };
+    std::array<int32_t, kNumModes> days{};
+    std::array<Record, kNumModes> todays;
+    std::array<std::array<Record, kNumEntries>, kNumModes> entries;
     for (int mode = 0; mode < kNumModes; ++mode) {
-        int32_t day = 0;
-        std::string name;
-        int32_t score = 0;
-        int32_t check = 0;
-        if (!in.Int32(day) || !in.Name(name) || !in.Int32(score) || !in.Int32(check))
-            return;
-        if (day == today && check == CheckValue(name, score))
-            mToday[size_t(mode)] = {name, score};
-        for (Entry& entry : mEntries[size_t(mode)]) {
-            if (!in.Name(name))
-                return;
-            entry.mName = name;
-            if (!in.Int32(score) || !in.Int32(check))
-                return;
-            entry.mScore = check == CheckValue(name, score) ? score : score % kUncheckedScoreModulus;
-        }
+        if (!in.Int32(days[size_t(mode)]) || !record(todays[size_t(mode)]))
+            return ReadResult::FILE_REFUSED;
+        for (Record& entry : entries[size_t(mode)])
+            if (!record(entry))
+                return ReadResult::FILE_REFUSED;
     }
+    if (!in.AtEnd())
+        return ReadResult::FILE_REFUSED;
+
+    ReadResult result = ReadResult::WHOLE;
+    const HighScoreTable defaults;
+    for (size_t mode = 0; mode < size_t(kNumModes); ++mode) {
+        const Record& best = todays[mode];
+        if (!best.Checked())
+            result = ReadResult::ENTRIES_REFUSED;
+        else if (days[mode] == today)
+            mToday[mode] = {best.mName, best.mScore};
+        // The entries that pass their checks keep their order; the defaults fill the places of the others,
+        // each below the stored entries of its score.
+        std::vector<Entry> kept;
+        for (const Record& entry : entries[mode]) {
+            if (entry.Checked())
+                kept.push_back({entry.mName, entry.mScore});
+            else
+                result = ReadResult::ENTRIES_REFUSED;
+        }
+        if (kept.size() < size_t(kNumEntries)) {
+            const size_t stored = kept.size();
+            for (const Entry& fallback : defaults.mEntries[mode])
+                if (std::none_of(kept.begin(), kept.begin() + std::ptrdiff_t(stored), [&](const Entry& entry) {
+                        return entry.mName == fallback.mName && entry.mScore == fallback.mScore;
+                    }))
+                    kept.push_back(fallback);
+            std::stable_sort(kept.begin(), kept.end(),
+                             [](const Entry& a, const Entry& b) { return a.mScore > b.mScore; });
+        }
+        std::copy_n(kept.begin(), kNumEntries, mEntries[mode].begin());
+    }
+    return result;
 }
 
 std::vector<uint8_t> HighScoreTable::Write(int32_t today) const {

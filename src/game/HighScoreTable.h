@@ -32,11 +32,17 @@ public:
     /// The default tables: scores 1000, 900, 800, 700, 600 under short first names; no day's best.
     HighScoreTable();
 
-    /// Reads a file's bytes. A day's best counts only when written on the day numbered today and its
-    /// check matches; an all-time name is always taken, its score only with a matching check (else the
-    /// score modulo 256). Reading stops at the first field that is missing or at a negative or
-    /// oversized name length; what was not read keeps its value.
-    void Read(const uint8_t* data, size_t size, int32_t today);
+    /// What reading a file found.
+    enum class ReadResult {
+        WHOLE,           ///< every field there and every check value matching
+        ENTRIES_REFUSED, ///< the file was whole, but records whose check failed were left out
+        FILE_REFUSED     ///< a field missing, a negative or oversized name length, or bytes after the end
+    };
+    /// Reads a file's bytes. A file that is not whole is refused: the tables keep their values. Of a whole
+    /// file, a record whose check value fails is refused: a day's best is dropped, an all-time entry leaves
+    /// its place to the next best of the others and the default scores. A day's best with a matching check
+    /// counts only when written on the day numbered today.
+    ReadResult Read(const uint8_t* data, size_t size, int32_t today);
     /// The file's bytes, stamped with the day numbered today.
     std::vector<uint8_t> Write(int32_t today) const;
 

@@ -87,20 +87,44 @@ int32_t HighScoreWidget::Today() const {
 }
 
 void HighScoreWidget::Load() {
-    // A file larger than any table is damage; a directory or an unreadable file reads as missing.
-    const auto bytes = ReadWholeFile(UserFolders::DataPath(HighScoreTable::kFileName), HighScoreTable::kMaxFileBytes);
+    const std::string path = UserFolders::DataPath(HighScoreTable::kFileName);
+    // A directory reads as missing (writing then says what is wrong); a file too large for any tables, or one
+    // that cannot be read, is damage like one whose contents fail.
+    const auto bytes = ReadWholeFile(path, HighScoreTable::kMaxFileBytes);
+    if (!bytes && !FileExists(path))
+        return;
+    HighScoreTable::ReadResult result = HighScoreTable::ReadResult::FILE_REFUSED;
     if (bytes)
-        mTable.Read(bytes->data(), bytes->size(), Today());
+        result = mTable.Read(bytes->data(), bytes->size(), Today());
+    if (result == HighScoreTable::ReadResult::WHOLE)
+        return;
+    // The damaged file is kept for whoever wants to look at it, and what could be read is written anew.
+    const std::string aside = SetFileAside(path);
+    Save();
+    if (mApp->mHighScoreDamageShown)
+        return;
+    mApp->mHighScoreDamageShown = true;
+    std::string lines = result == HighScoreTable::ReadResult::FILE_REFUSED
+                            ? "The high score file was damaged and could not be read; the tables start anew."
+                            : "The high score file was damaged; the scores that could not be read were left out.";
+    lines += aside.empty() ? "" : "\nThe damaged file was kept as " + aside + ".";
+    mApp->TellPlayer(WinMintoryApp::DIALOG_SCORES_DAMAGED, "High Scores", lines);
 }
 
 bool HighScoreWidget::Save() {
     const std::vector<uint8_t> bytes = mTable.Write(Today());
-    if (WriteFileAtomically(UserFolders::DataPath(HighScoreTable::kFileName), bytes.data(), bytes.size()))
+    const std::string path = UserFolders::DataPath(HighScoreTable::kFileName);
+    std::string whyNot;
+    if (WriteFileAtomically(path, bytes.data(), bytes.size(), &whyNot))
         return true;
     if (!mApp->mHighScoreFailureShown) {
         mApp->mHighScoreFailureShown = true;
-        mApp->Popup("Failed to create high score file!\nPlease report this error to " +
-                    std::string(WinMintoryApp::kSupportAddress) + ".");
+        // The reason comes after the file's name.
+        const size_t colon = whyNot.find(": ");
+        const std::string reason = colon == std::string::npos ? whyNot : whyNot.substr(colon + 2);
+        mApp->TellPlayer(WinMintoryApp::DIALOG_SCORES_NOT_SAVED, "High Scores",
+                         "Failed to create high score file!\n" + path + ": " + reason +
+                             "\nNew scores are not kept until it can be written.");
     }
     return false;
 }

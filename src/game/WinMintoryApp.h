@@ -114,8 +114,10 @@ public:
         DIALOG_QUIT = 12,
         DIALOG_HIGH_SCORES = 13,
         DIALOG_CREDITS = 14,
-        DIALOG_SAVE_FAILED = 30,  ///< the game could not be saved at exit: play on, or quit without saving
-        DIALOG_SAVE_DAMAGED = 31, ///< the saved game could not be read and was set aside
+        DIALOG_SAVE_FAILED = 30,      ///< the game could not be saved at exit: play on, or quit without saving
+        DIALOG_SAVE_DAMAGED = 31,     ///< the saved game could not be read and was set aside
+        DIALOG_SCORES_DAMAGED = 32,   ///< the high-score file was damaged and set aside
+        DIALOG_SCORES_NOT_SAVED = 33, ///< the high-score file could not be written
     };
     /// Button ids by listener: the side buttons report to the application, the board's button to the board.
     enum ButtonId { SIDE_NEW_GAME = 0, SIDE_OPTIONS = 1, SIDE_QUIT = 2, BUTTON_CLICK_HERE = 0 };
@@ -204,8 +206,6 @@ public:
     /// The maker's web site, as the options dialog's link names and opens it.
     static constexpr const char* kWebSiteName = "www.quillon.example";
     static constexpr const char* kWebSiteURL = "http://www.quillon.example/";
-    /// Where players report errors.
-    static constexpr const char* kSupportAddress = "support@quillon.example";
     /// The score server that finished games are sent to for the online tables (its address ending in '/');
     /// empty: none, the high-score widget's submit button is greyed. The build option LUMO_SCORE_SERVER
     /// gives the default, the "ScoreServer" setting overrides it.
@@ -214,6 +214,10 @@ public:
     /// empty url turns the online tables off.
     bool SetScoreServer(const std::string& url);
     bool mHighScoreFailureShown = false; ///< the high-score file could not be written (told once)
+    bool mHighScoreDamageShown = false;  ///< a damaged high-score file was set aside (told once)
+    /// Tells the player about a problem the game goes on with: a dialog with OK while the window is there,
+    /// else a message box (not a fatal one).
+    void TellPlayer(int dialogId, const std::string& header, const std::string& lines);
 
     /// Records the run from its start so that a finished game can be claimed for the online tables, which
     /// replay it; null unless EnableClaims was called.

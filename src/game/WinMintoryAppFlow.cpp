@@ -316,6 +316,15 @@ void WinMintoryApp::ContinueSavedGame() {
     AddDialog(DIALOG_SAVE_DAMAGED, dialog);
 }
 
+void WinMintoryApp::TellPlayer(int dialogId, const std::string& header, const std::string& lines) {
+    if (mWidgetManager == nullptr || mShutdown) {
+        GetPlatform()->ShowMessageBox(mTitle + ": " + header, lines);
+        return;
+    }
+    Dialog* dialog = NewDialog(dialogId, true, header, lines, "OK", 3);
+    AddDialog(dialogId, dialog);
+}
+
 bool WinMintoryApp::SettleSavedGame(std::string* whyNot) {
     if (mBoard == nullptr || mGameSettled)
         return true;

@@ -132,7 +132,7 @@ TEST(HighScoreTable, ReadingTakesWhatItsChecksAndDayAllow) {
         data.insert(data.end(), block.mData.begin(), block.mData.end());
 
     HighScoreTable table;
-    table.Read(data.data(), data.size(), kJan1st2003);
+    EXPECT_EQ(table.Read(data.data(), data.size(), kJan1st2003), HighScoreTable::ReadResult::ENTRIES_REFUSED);
     EXPECT_EQ(table.mToday[0].mName, "Top");
     EXPECT_EQ(table.mToday[0].mScore, 777);
     EXPECT_EQ(table.mToday[1].mName, "");
@@ -141,11 +141,57 @@ TEST(HighScoreTable, ReadingTakesWhatItsChecksAndDayAllow) {
     EXPECT_EQ(table.mEntries[0][0].mName, "Ann");
     EXPECT_EQ(table.mEntries[0][0].mScore, 5000);
     EXPECT_EQ(table.mEntries[1][4].mScore, -1000);
-    // Unchecked scores keep their remainder modulo 256, with the score's sign; the names are taken.
-    EXPECT_EQ(table.mEntries[2][0].mName, "Ann");
-    EXPECT_EQ(table.mEntries[2][0].mScore, 5000 % 256); // 136
-    EXPECT_EQ(table.mEntries[2][0].mScore, 136);
-    EXPECT_EQ(table.mEntries[2][4].mScore, -232); // -1000 = -3 * 256 - 232
+    // Records whose checks fail are refused, name and score: mode 2 is left with its defaults.
+    const HighScoreTable defaults;
+    for (int i = 0; i < HighScoreTable::kNumEntries; ++i) {
+        EXPECT_EQ(table.mEntries[2][size_t(i)].mName, defaults.mEntries[2][size_t(i)].mName) << i;
+        EXPECT_EQ(table.mEntries[2][size_t(i)].mScore, defaults.mEntries[2][size_t(i)].mScore) << i;
+    }
+}
+
+TEST(HighScoreTable, AnEntryWhoseCheckFailsLeavesItsPlaceToTheNextBest) {
+    struct Case {
+        const char* mWhat;
+        std::vector<std::pair<std::string, int32_t>> mStored;
+        size_t mBadEntry;
+        std::vector<std::pair<std::string, int32_t>> mRead;
+    };
+    // Mode 0's defaults are Rosa 1000, Milo 900, Tess 800, Abe 700 and Nina 600.
+    const Case cases[] = {
+        {"the defaults fill the last place",
+         {{"Ann", 5000}, {"Bob", 4000}, {"Cat", 3000}, {"Dan", 2000}, {"Eve", 1500}},
+         2,
+         {{"Ann", 5000}, {"Bob", 4000}, {"Dan", 2000}, {"Eve", 1500}, {"Rosa", 1000}}},
+        {"a default comes back in its own place, once",
+         {{"Rosa", 1000}, {"Milo", 900}, {"Tess", 800}, {"Abe", 700}, {"Nina", 600}},
+         2,
+         {{"Rosa", 1000}, {"Milo", 900}, {"Tess", 800}, {"Abe", 700}, {"Nina", 600}}},
+        {"a stored score equal to a default ranks above it",
+         {{"Ann", 2000}, {"Bob", 1000}, {"Cat", 950}, {"Dan", 900}, {"Eve", 100}},
+         0,
+         {{"Bob", 1000}, {"Rosa", 1000}, {"Cat", 950}, {"Dan", 900}, {"Milo", 900}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> data;
+        for (int mode = 0; mode < HighScoreTable::kNumModes; ++mode) {
+            Bytes block = Block(kJan1st2003, "", 0, HighScoreTable::CheckValue("", 0), c.mStored, true);
+            data.insert(data.end(), block.mData.begin(), block.mData.end());
+        }
+        // The bad entry's check is the last four bytes of its record: find them by the entry's end.
+        size_t end = 4 + 2 + 0 + 8;
+        for (size_t i = 0; i <= c.mBadEntry; ++i)
+            end += 2 + c.mStored[i].first.size() + 8;
+        data[end - 1] ^= 0x01;
+        HighScoreTable table;
+        EXPECT_EQ(table.Read(data.data(), data.size(), kJan1st2003), HighScoreTable::ReadResult::ENTRIES_REFUSED)
+            << c.mWhat;
+        for (size_t i = 0; i < c.mRead.size(); ++i) {
+            EXPECT_EQ(table.mEntries[0][i].mName, c.mRead[i].first) << c.mWhat << " " << i;
+            EXPECT_EQ(table.mEntries[0][i].mScore, c.mRead[i].second) << c.mWhat << " " << i;
+            // The other modes were whole.
+            EXPECT_EQ(table.mEntries[1][i].mName, c.mStored[i].first) << c.mWhat << " " << i;
+        }
+    }
 }
 
 TEST(HighScoreTable, WrittenBytesAndReadingBack) {
@@ -178,38 +224,60 @@ TEST(HighScoreTable, WrittenBytesAndReadingBack) {
     EXPECT_EQ(tomorrow.mEntries[2][0].mName, "Player One");
 }
 
-TEST(HighScoreTable, DamagedFilesKeepTheDefaultsOfWhatCannotBeRead) {
+TEST(HighScoreTable, AFileThatIsNotWholeIsRefusedWhole) {
     HighScoreTable written;
     written.Record(0, "Ann", 5000);
     const std::vector<uint8_t> bytes = written.Write(kJan1st2003);
-    // Every shorter file: what was read whole is taken, the rest keeps its defaults.
-    const HighScoreTable defaults;
-    for (size_t size = 0; size < bytes.size(); ++size) {
+    {
         HighScoreTable table;
-        table.Read(bytes.data(), size, kJan1st2003);
-        const bool firstEntryWhole = size >= 4 + 2 + 3 + 8 + 2 + 3 + 8;
-        EXPECT_EQ(table.mEntries[0][0].mScore, firstEntryWhole ? 5000 : 1000) << size;
-        EXPECT_EQ(table.mEntries[2][4].mScore, defaults.mEntries[2][4].mScore) << size;
+        EXPECT_EQ(table.Read(bytes.data(), bytes.size(), kJan1st2003), HighScoreTable::ReadResult::WHOLE);
+        EXPECT_EQ(table.mEntries[0][0].mScore, 5000);
     }
-    // Negative and oversized name lengths end the readable part.
+    // Every shorter file, and the file with a byte more: nothing is taken, the defaults stay.
+    const HighScoreTable defaults;
+    std::vector<uint8_t> longer = bytes;
+    longer.push_back(0);
+    for (size_t size = 0; size <= bytes.size() + 1; ++size) {
+        if (size == bytes.size())
+            continue;
+        HighScoreTable table;
+        EXPECT_EQ(table.Read(longer.data(), size, kJan1st2003), HighScoreTable::ReadResult::FILE_REFUSED) << size;
+        EXPECT_EQ(table.mEntries[0][0].mName, defaults.mEntries[0][0].mName) << size;
+        EXPECT_EQ(table.mEntries[0][0].mScore, 1000) << size;
+        EXPECT_EQ(table.mToday[0].mName, "") << size;
+    }
+    // Negative and oversized name lengths.
     for (int16_t length : {int16_t(-1), int16_t(-32768), int16_t(256), int16_t(32767)}) {
         Bytes bad;
         bad.Int32(kJan1st2003).Name("", 0).Int32(0).Int32(HighScoreTable::CheckValue("", 0));
         bad.Name("Zed", 3).Int32(7).Int32(HighScoreTable::CheckValue("Zed", 7));
         bad.Name(std::string(300, 'x'), length).Int32(9).Int32(9);
         HighScoreTable table;
-        table.Read(bad.mData.data(), bad.mData.size(), kJan1st2003);
-        EXPECT_EQ(table.mEntries[0][0].mName, "Zed") << length;
-        EXPECT_EQ(table.mEntries[0][1].mName, defaults.mEntries[0][1].mName) << length;
-        EXPECT_EQ(table.mEntries[0][1].mScore, 900) << length;
+        EXPECT_EQ(table.Read(bad.mData.data(), bad.mData.size(), kJan1st2003), HighScoreTable::ReadResult::FILE_REFUSED)
+            << length;
+        EXPECT_EQ(table.mEntries[0][0].mName, defaults.mEntries[0][0].mName) << length;
+    }
+    // One flipped name-length byte: "Ann" (3) read as 67 bytes swallows the fields after it, and the rest of
+    // the file no longer lines up; no name made of them is taken.
+    std::vector<uint8_t> flipped = bytes;
+    const size_t annLength = 4 + 2 + 3 + 8; // after the day and the day's best "Ann"
+    ASSERT_EQ(flipped[annLength], 3);
+    flipped[annLength] ^= 0x40;
+    {
+        HighScoreTable table;
+        EXPECT_NE(table.Read(flipped.data(), flipped.size(), kJan1st2003), HighScoreTable::ReadResult::WHOLE);
+        for (const auto& mode : table.mEntries)
+            for (const HighScoreTable::Entry& entry : mode)
+                EXPECT_LE(entry.mName.size(), 4u) << entry.mName;
     }
     // A name of exactly 255 bytes is fine.
-    Bytes longest;
-    longest.Int32(0).Name("", 0).Int32(0).Int32(0).Name(std::string(255, 'n')).Int32(1).Int32(0);
+    HighScoreTable longest;
+    longest.Record(1, std::string(255, 'n'), 1);
+    const std::vector<uint8_t> longBytes = longest.Write(kJan1st2003);
     HighScoreTable table;
-    table.Read(longest.mData.data(), longest.mData.size(), kJan1st2003);
-    EXPECT_EQ(table.mEntries[0][0].mName.size(), 255u);
-    table.Read(nullptr, 100, kJan1st2003);
+    EXPECT_EQ(table.Read(longBytes.data(), longBytes.size(), kJan1st2003), HighScoreTable::ReadResult::WHOLE);
+    EXPECT_EQ(table.mToday[1].mName.size(), 255u);
+    EXPECT_EQ(table.Read(nullptr, 100, kJan1st2003), HighScoreTable::ReadResult::FILE_REFUSED);
 }
 
 /// The widget reads the file when made and writes it when it goes; a damaged or unwritable file keeps
@@ -239,7 +307,7 @@ TEST(HighScoreWidget, FileOnDiskRoundTripAndFailures) {
     EXPECT_EQ(ReadWholeFile(path), first); // read back and written identically
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
-    // A huge file is damage: the defaults.
+    // A huge file is damage: the defaults, the file kept aside, and the player told once.
     {
         std::ofstream huge(path, std::ios::binary | std::ios::trunc);
         huge << std::string(1 << 20, 'x');
@@ -248,7 +316,30 @@ TEST(HighScoreWidget, FileOnDiskRoundTripAndFailures) {
         HighScoreWidget widget(&app);
         EXPECT_EQ(widget.mTable.mEntries[0][0].mScore, 1000);
     }
-    // A folder in the file's place: defaults, the folder stays, and one message for two failed writes.
+    EXPECT_EQ(std::filesystem::file_size(path + ".bad"), size_t(1) << 20);
+    ASSERT_EQ(platform->GetMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform->GetMessageBoxes()[0].mCaption.find("FATAL"), std::string::npos);
+    EXPECT_NE(platform->GetMessageBoxes()[0].mText.find("damaged"), std::string::npos);
+    EXPECT_NE(platform->GetMessageBoxes()[0].mText.find(path + ".bad"), std::string::npos);
+    // An entry whose check fails: refused, the file kept aside too, nothing more said.
+    {
+        HighScoreWidget widget(&app);
+        widget.mTable.Record(0, "Disk", 4321);
+    }
+    auto edited = ReadWholeFile(path);
+    ASSERT_TRUE(edited.has_value());
+    const size_t diskScore = 4 + 2 + 4 + 8 + 2 + 4; // after the day, the day's best "Disk" and the name "Disk"
+    (*edited)[diskScore] ^= 0x01;
+    ASSERT_TRUE(WriteFileAtomically(path, edited->data(), edited->size()));
+    {
+        HighScoreWidget widget(&app);
+        EXPECT_EQ(widget.mTable.mEntries[0][0].mName, "Rosa");
+        EXPECT_EQ(widget.mTable.mToday[0].mName, "Disk");
+    }
+    EXPECT_EQ(ReadWholeFile(path + ".bad2"), edited);
+    EXPECT_EQ(platform->GetMessageBoxes().size(), 1u);
+    // A folder in the file's place: defaults, the folder stays, and one message for two failed writes that
+    // says what is wrong and where; the game goes on.
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
     {
@@ -257,8 +348,12 @@ TEST(HighScoreWidget, FileOnDiskRoundTripAndFailures) {
     }
     { HighScoreWidget widget(&app); }
     EXPECT_TRUE(std::filesystem::is_directory(path));
-    ASSERT_EQ(platform->GetMessageBoxes().size(), 1u);
-    EXPECT_EQ(platform->GetMessageBoxes()[0].mText.rfind("Failed to create high score file!\n", 0), 0u);
+    ASSERT_EQ(platform->GetMessageBoxes().size(), 2u);
+    EXPECT_EQ(platform->GetMessageBoxes()[1].mCaption.find("FATAL"), std::string::npos);
+    EXPECT_EQ(platform->GetMessageBoxes()[1].mText.rfind(
+                  "Failed to create high score file!\n" + path + ": Is a directory\n", 0),
+              0u);
+    EXPECT_FALSE(app.mShutdown);
 }
 
 } // namespace
