@@ -18,6 +18,9 @@ constexpr int kLastPlainLetterKey = 89; // 'Y': 'Z' also reaches ProcessKey
 constexpr char kFirstPrintable = 32;
 constexpr char kLastPrintable = 126;
 constexpr int kBigJump = 10;
+/// A paste looks at no more of the clipboard than this: far more than one line of any field, and little
+/// enough to measure within one update, whatever the clipboard holds.
+constexpr size_t kMaxPasteChars = 1024;
 } // namespace
 
 EditWidget::EditWidget(int id, EditListener* listener) : mId(id), mEditListener(listener) {
@@ -61,6 +64,10 @@ void EditWidget::SetText(const std::string& text) {
     mString = text;
     mCursorPos = int(mString.size());
     mHilitePos = 0;
+    // The field may have scrolled along the old text: the new one is shown from its start, as far as the
+    // caret at its end lets it.
+    mLeftPos = 0;
+    FocusCursor(false);
     MarkDirty();
 }
 
@@ -175,9 +182,20 @@ void EditWidget::MoveCaret(int keyCode, bool shift, bool ctrl) {
 void EditWidget::ApplyLimits() {
     if (mMaxChars >= 0 && int(mString.size()) > mMaxChars)
         mString.resize(size_t(mMaxChars));
-    if (mMaxPixels >= 0)
-        while (!mString.empty() && TextWidth(mString) > mMaxPixels)
-            mString.pop_back();
+    if (mMaxPixels >= 0 && TextWidth(mString) > mMaxPixels) {
+        // The longest start of the text that fits. Widths grow with the length, so halving the range finds it
+        // in a few measurements where taking one character off at a time measured the text once per character.
+        size_t fits = 0;
+        size_t over = mString.size();
+        while (over - fits > 1) {
+            const size_t middle = fits + (over - fits) / 2;
+            if (TextWidth(mString.substr(0, middle)) > mMaxPixels)
+                over = middle;
+            else
+                fits = middle;
+        }
+        mString.resize(fits);
+    }
     const int length = int(mString.size());
     mCursorPos = std::min(mCursorPos, length);
     if (mHilitePos > length)
@@ -250,9 +268,10 @@ void EditWidget::ProcessKey(int keyCode, char ch) {
         std::string pasted;
         if (mWidgetManager != nullptr && mWidgetManager->mApp != nullptr) {
             const std::string clip = mWidgetManager->mApp->GetClipboard();
-            for (char c : clip.substr(0, clip.find_first_of("\r\n")))
-                if (IsAcceptedChar(c))
-                    pasted += c;
+            const size_t end = std::min({clip.find_first_of("\r\n"), clip.size(), kMaxPasteChars});
+            for (size_t i = 0; i < end; ++i)
+                if (IsAcceptedChar(clip[i]))
+                    pasted += clip[i];
         }
         if (!pasted.empty() || HasSelection()) {
             InsertText(pasted);
@@ -287,33 +306,52 @@ void EditWidget::ProcessKey(int keyCode, char ch) {
         mUndoCursor = oldCursor;
         mUndoHilitePos = oldHilite;
     }
-    FocusCursor(false);
+    // Limited first, so that the field scrolls to the text that stays.
     ApplyLimits();
+    FocusCursor(false);
     MarkDirty();
 }
 
 void EditWidget::FocusCursor(bool bigJump) {
     const int step = bigJump ? kBigJump : 1;
-    while (mCursorPos < mLeftPos) {
-        mLeftPos = std::max(0, mLeftPos - step);
+    if (mCursorPos < mLeftPos) {
+        mLeftPos = std::max(0, mLeftPos - (mLeftPos - mCursorPos + step - 1) / step * step);
         MarkDirty();
     }
     const int room = mWidth - 2 * kTextInset;
-    while (mLeftPos < mCursorPos &&
-           TextWidth(mString.substr(0, size_t(mCursorPos))) - TextWidth(mString.substr(0, size_t(mLeftPos))) >= room) {
-        mLeftPos = std::min(mCursorPos, mLeftPos + step);
-        MarkDirty();
+    const int caretX = TextWidth(mString.substr(0, size_t(mCursorPos)));
+    const auto caretHidden = [&](int left) {
+        return left < mCursorPos && caretX - TextWidth(mString.substr(0, size_t(left))) >= room;
+    };
+    if (!caretHidden(mLeftPos))
+        return;
+    // The fewest steps right that bring the caret into view, found by halving (widths grow with the
+    // length): a step at a time measured the text once per step.
+    int hidden = 0;
+    int shown = (mCursorPos - mLeftPos + step - 1) / step;
+    while (shown - hidden > 1) {
+        const int middle = hidden + (shown - hidden) / 2;
+        if (caretHidden(std::min(mCursorPos, mLeftPos + middle * step)))
+            hidden = middle;
+        else
+            shown = middle;
     }
+    mLeftPos = std::min(mCursorPos, mLeftPos + shown * step);
+    MarkDirty();
 }
 
 int EditWidget::GetCharAt(int x, int y) {
     (void)y;
     const int length = int(mString.size());
-    int best = mLeftPos;
+    const int left = std::clamp(mLeftPos, 0, length);
+    int best = left;
     int bestDistance = -1;
-    for (int i = std::min(mLeftPos, length); i <= length; ++i) {
-        const int edge = kTextInset + TextWidth(mString.substr(size_t(mLeftPos), size_t(i - mLeftPos)));
+    for (int i = left; i <= length; ++i) {
+        const int edge = kTextInset + TextWidth(mString.substr(size_t(left), size_t(i - left)));
         const int distance = std::abs(edge - x);
+        // Past x the boundaries only move further away.
+        if (edge > x && bestDistance >= 0 && distance > bestDistance)
+            break;
         if (bestDistance < 0 || distance < bestDistance) {
             best = i;
             bestDistance = distance;

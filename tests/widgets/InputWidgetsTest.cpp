@@ -40,6 +40,22 @@ public:
     Font* Duplicate() override { return new FixedFont(*this); }
 };
 
+/// A FixedFont that counts the characters it is asked to measure. Past its budget it answers 0, so that
+/// code that measures too much ends soon and the count shows it.
+class CountingFont : public FixedFont {
+public:
+    static constexpr size_t kBudget = 50000;
+    explicit CountingFont(size_t* measured) : mMeasured(measured) {}
+    int StringWidth(const std::string& text) override {
+        *mMeasured += text.size();
+        return *mMeasured > kBudget ? 0 : FixedFont::StringWidth(text);
+    }
+    Font* Duplicate() override { return new CountingFont(*this); }
+
+private:
+    size_t* mMeasured;
+};
+
 std::unique_ptr<MemoryImage> SolidImage(int width, int height, uint32_t color) {
     auto image = std::make_unique<MemoryImage>(nullptr);
     image->Create(width, height);
@@ -370,6 +386,70 @@ TEST_F(EditFixture, MouseCaretDoubleClickWordAndScrolling) {
     EXPECT_EQ(mEdit.mLeftPos, 1);
     Key(EditWidget::KEY_HOME);
     EXPECT_EQ(mEdit.mLeftPos, 0);
+}
+
+TEST_F(EditFixture, APasteOfAHundredThousandCharactersIsBoundedAndMeasuredOnce) {
+    struct Case {
+        const char* mName;
+        int mMaxChars;
+        int mMaxPixels;
+        size_t mLength;
+        int mLeftPos;
+    };
+    // The paste takes the clipboard's first 1024 characters. Of those 6-pixel characters the 192 pixels shown
+    // hold the caret at 6 * 1024 once 6 * (1024 - left) < 192, that is from left 993; 140 pixels hold 23.
+    const Case cases[] = {
+        {"no limits", -1, -1, 1024, 993}, {"20 characters", 20, -1, 20, 0}, {"140 pixels", -1, 140, 23, 0}};
+    for (const Case& c : cases) {
+        size_t measured = 0;
+        CountingFont font(&measured);
+        mEdit.SetFont(&font);
+        mEdit.mMaxChars = c.mMaxChars;
+        mEdit.mMaxPixels = c.mMaxPixels;
+        mEdit.mString.clear();
+        mEdit.mCursorPos = 0;
+        mEdit.mHilitePos = -1;
+        mEdit.mLeftPos = 0;
+        mHost.mClipboard = std::string(100000, 'w');
+        measured = 0;
+        Ctrl('V');
+        // The frame after it.
+        auto image = SolidImage(640, 480, 0xFF000000);
+        Graphics g(image.get());
+        mEdit.Draw(&g);
+        EXPECT_EQ(mEdit.mString, std::string(c.mLength, 'w')) << c.mName;
+        EXPECT_EQ(mEdit.mCursorPos, int(c.mLength)) << c.mName;
+        EXPECT_EQ(mEdit.mLeftPos, c.mLeftPos) << c.mName;
+        EXPECT_LT(measured, CountingFont::kBudget) << c.mName;
+    }
+}
+
+TEST_F(EditFixture, SetTextStartsTheFieldWhereTheNewTextIsInView) {
+    struct Case {
+        const char* mText;
+        size_t mRepeat; ///< mText this many times
+        int mLeftPos;
+        int mClickX; ///< a click there (field pixels) puts the caret at
+        int mCaret;
+    };
+    // Boundaries at 4 + 6 * i. Forty characters end at 244; the 192 pixels shown hold the caret once
+    // 6 * (40 - left) < 192, from left 9; a click at 11 is then nearest boundary 10, one character on.
+    const Case cases[] = {{"ab", 1, 0, 11, 1}, {"", 1, 0, 11, 0}, {"x", 40, 9, 11, 10}};
+    for (const Case& c : cases) {
+        // A long text typed at the end scrolls the field: 6 * (100 - left) < 192 from left 69.
+        mEdit.SetText("");
+        Type(std::string(100, 'w'));
+        ASSERT_EQ(mEdit.mLeftPos, 69);
+        std::string text;
+        for (size_t i = 0; i < c.mRepeat; ++i)
+            text += c.mText;
+        mEdit.SetText(text);
+        EXPECT_EQ(mEdit.mLeftPos, c.mLeftPos) << text;
+        EXPECT_EQ(mEdit.GetCharAt(c.mClickX, 12), c.mCaret) << text;
+        Manager().MouseDown(10 + c.mClickX, 20, 1);
+        Manager().MouseUp(10 + c.mClickX, 20);
+        EXPECT_EQ(mEdit.mCursorPos, c.mCaret) << text;
+    }
 }
 
 TEST_F(EditFixture, CaretBlinksEvery41Updates) {
