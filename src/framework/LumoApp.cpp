@@ -66,12 +66,7 @@ LumoApp::~LumoApp() {
     mInternetManager = nullptr;
     delete mHTTPTransfer;
     mHTTPTransfer = nullptr;
-    for (auto& [id, dialog] : mDialogMap) {
-        if (mWidgetManager)
-            mWidgetManager->RemoveWidget(dialog);
-        delete dialog;
-    }
-    mDialogMap.clear();
+    DeleteDialogs();
     DeleteSafeDeleteList();
     delete mWidgetManager;
     mWidgetManager = nullptr;
@@ -535,6 +530,15 @@ bool LumoApp::KillDialog(int id) {
             mWidgetManager->SetBaseModal(lastModal);
     }
     return true;
+}
+
+void LumoApp::DeleteDialogs() {
+    for (auto& [id, dialog] : mDialogMap) {
+        if (mWidgetManager)
+            mWidgetManager->RemoveWidget(dialog);
+        delete dialog;
+    }
+    mDialogMap.clear();
 }
 
 int LumoApp::GetDialogCount() { return int(mDialogMap.size()); }

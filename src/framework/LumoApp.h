@@ -275,6 +275,9 @@ protected:
     /// Presents the frame, telling the window what changed (nothing: all of it); after a lost display,
     /// makes it again.
     void Present(const std::vector<Rect>& changed);
+    /// Deletes every open dialog at once (at exit). A derived application calls it from its own destructor
+    /// when its dialogs reach into its members, so that they go while those are still there.
+    void DeleteDialogs();
 
     std::unique_ptr<Platform> mPlatform;
     std::unique_ptr<InstanceLock> mInstanceLock;

@@ -29,6 +29,9 @@ WinMintoryApp::~WinMintoryApp() {
     while (mLoadingThreadStarted && !mLoadingThreadCompleted) {
         GetPlatform()->Sleep(20);
     }
+    // Our dialogs use our fonts and images, and the Scores dialog's tables are written when it goes: they go
+    // while all of this object is still there.
+    DeleteDialogs();
     // Every way out the player takes saved already (ExitGame); this catches the others.
     SettleSavedGame();
     if (mBoard != nullptr && mWidgetManager != nullptr && mWidgetManager->HasWidget(mBoard)) {

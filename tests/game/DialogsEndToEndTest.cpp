@@ -293,6 +293,32 @@ HighScoreTable TablesShownByOptions(GameRun& run) {
     return shown;
 }
 
+/// The window closes while the Scores dialog is open: its tables are written while the game object is still
+/// whole, and a write that fails is told without reaching into a game object that is going.
+TEST(DialogsEndToEnd, ClosingTheWindowWithTheScoresDialogOpen) {
+    for (const bool writable : {true, false}) {
+        GameFolder folder;
+        const std::string path = folder.DataFolder() + "/" + HighScoreTable::kFileName;
+        {
+            GameRun run;
+            ASSERT_TRUE(run.Start());
+            ASSERT_TRUE(run.ClickPlayLink());
+            OptionsDialog* options = OpenOptions(run);
+            ASSERT_NE(options, nullptr);
+            run.ClickWidget(options->mScoresButton);
+            ASSERT_NE(run.mApp->GetDialog(WinMintoryApp::DIALOG_HIGH_SCORES), nullptr);
+            std::filesystem::remove(path);
+            if (!writable)
+                std::filesystem::create_directories(path);
+            run.mPlatform->PushEvent({WindowEventKind::Close, 0, 0, 0});
+            run.Pass();
+            EXPECT_TRUE(run.mApp->mShutdown);
+        }
+        EXPECT_EQ(std::filesystem::is_regular_file(path), writable);
+        EXPECT_EQ(std::filesystem::is_directory(path), !writable);
+    }
+}
+
 TEST(DialogsEndToEnd, HighScoreTypedNameSurvivesARestartAndTheDaysBestANewDay) {
     GameFolder folder;
     int score = 0;
