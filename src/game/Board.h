@@ -138,6 +138,9 @@ public:
     void OfferTopScore();
     /// Whether the final score was compared with the tables.
     bool IsTopScoreOffered() const;
+    /// Whether widget is one the board put on the screen beside itself (its tables and their buttons, its
+    /// button, its floating texts).
+    bool IsOwnWidget(const Widget* widget) const;
     void Freeze();
     void DropBag(int kind);
     void PushUpRow();

@@ -8,6 +8,7 @@
 #include "game/WinMintoryApp.h"
 #include "sound/SoundInstance.h"
 #include "sound/SoundManager.h"
+#include "widgets/DialogButton.h"
 #include "widgets/WidgetManager.h"
 
 namespace Lumo {
@@ -248,6 +249,18 @@ void Board::OfferTopScore() {
 }
 
 bool Board::IsTopScoreOffered() const { return mHighScoreWidget != nullptr && mHighScoreWidget->mScoreChecked; }
+
+bool Board::IsOwnWidget(const Widget* widget) const {
+    if (widget == nullptr)
+        return false;
+    if (widget == mClickHereButton)
+        return true;
+    if (mHighScoreWidget != nullptr && (widget == mHighScoreWidget || widget == mHighScoreWidget->mSubmitButton ||
+                                        widget == mHighScoreWidget->mNewGameButton))
+        return true;
+    return std::any_of(mTextWidgets.begin(), mTextWidgets.end(),
+                       [widget](const FloatingText& text) { return text.mWidget == widget; });
+}
 
 void Board::CreateHighScoreWidget() {
     // A way out taken while the pieces scattered made them early to compare the score.

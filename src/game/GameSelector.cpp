@@ -188,13 +188,14 @@ void GameSelector::BeginTransition(bool opening) {
     if (mOpening || mClosing || mWidgetManager == nullptr)
         return;
     // The picture that moves: the screen as it is now, without the overlay, the host and the board
-    // the selector is about to cover.
+    // the selector is about to cover, with everything the board put beside itself (its tables and buttons).
     mCapture = std::make_unique<DDImage>(mApp->mDDInterface);
     mCapture->Create(mWidth, mHeight);
     Graphics g(mCapture.get());
+    Board* board = mApp->mBoard;
     for (Widget* widget : mWidgetManager->mWidgets) {
         if (!widget->mVisible || widget == mOverlay.get() || widget == mApp->mMrMoney ||
-            widget == static_cast<Widget*>(mApp->mBoard))
+            widget == static_cast<Widget*>(board) || (board != nullptr && board->IsOwnWidget(widget)))
             continue;
         Graphics copy(g);
         copy.ClipRect(widget->mX, widget->mY, widget->mWidth, widget->mHeight);

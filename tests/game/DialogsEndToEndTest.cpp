@@ -5,17 +5,21 @@
 // day's best goes on a new day. Its scenes are golden frames (GoldenFrame.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "GameHarness.h"
 #include "base/KeyCodes.h"
 #include "game/CreditsDialog.h"
+#include "game/GameSelector.h"
 #include "game/HelpWidget.h"
 #include "game/HighScoreDialog.h"
 #include "game/HighScoreWidget.h"
 #include "game/OptionsDialog.h"
 #include "game/RecordScoreDialog.h"
+#include "graphics/DDImage.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "sound/DSoundManager.h"
 #include "sound/MusicInterface.h"
@@ -65,6 +69,19 @@ void PressEnter(GameRun& run) {
     run.mPlatform->PushEvent({WindowEventKind::KeyUp, 13, 0, 0});
     run.Pass();
 }
+
+/// Whether two pixels' colours are within a few steps of each other in every channel: a picture blended into
+/// an image and the same blended onto the screen round differently.
+bool Near(uint32_t a, uint32_t b) {
+    constexpr int kRounding = 8;
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > kRounding)
+            return false;
+    return true;
+}
+
+/// An image's pixel word (red in bits 0-7) as the presented frame holds it (red in bits 16-23).
+uint32_t Xrgb(uint32_t pixel) { return (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF); }
 
 /// The loudest sample of the next tenth of a second of the mix.
 int Loudness(WinMintoryApp& app) {
@@ -359,6 +376,32 @@ TEST(DialogsEndToEnd, HighScoreTypedNameSurvivesARestartAndTheDaysBestANewDay) {
 
         const HighScoreTable shown = TablesShownByOptions(run);
         EXPECT_EQ(shown.mEntries[0][0].mName, "Tess Tester");
+
+        // New Game from the finished game: the selector's panel slides open over the board, and its moving
+        // picture is the panel as the selector itself draws it once open, without the board's table and button.
+        run.Click(30 + 54, 126 + 14);
+        GameSelector* selector = app.mGameSelector;
+        ASSERT_NE(selector, nullptr);
+        ASSERT_TRUE(selector->mOpening);
+        ASSERT_NE(selector->mCapture, nullptr);
+        const int captureWidth = selector->mCapture->GetWidth();
+        const std::vector<uint32_t> capture(selector->mCapture->GetPixels(),
+                                            selector->mCapture->GetPixels() +
+                                                captureWidth * selector->mCapture->GetHeight());
+        run.Run(200);
+        EXPECT_TRUE(selector->mOpening);
+        EXPECT_TRUE(run.MatchesGolden("dialogs_selector_opening_from_game_over"));
+        ASSERT_TRUE(run.RunUntil([&] { return !selector->mOpening; }, 3000));
+        run.Pass();
+        EXPECT_EQ(app.mBoard, nullptr);
+        // Right of the host and above the animated start button, the open panel and the picture agree.
+        const std::vector<uint32_t>& frame = run.mPlatform->GetLastFrame();
+        const int frameWidth = run.mPlatform->GetLastFrameWidth();
+        int differing = 0;
+        for (int y = 0; y < GameSelector::kTopBandRows + GameSelector::kMiddleRows; ++y)
+            for (int x = 190; x < frameWidth; ++x)
+                differing += !Near(frame[size_t(y * frameWidth + x)], Xrgb(capture[size_t(y * captureWidth + x)]));
+        EXPECT_EQ(differing, 0);
     }
     {
         // The same day, a new start: the table and the day's best are still there, and the name
