@@ -772,10 +772,8 @@ bool SdlPlatform::PollEvent(WindowEvent& out) {
                 if (!left && event.button.button != SDL_BUTTON_RIGHT)
                     break;
                 WindowEventKind kind;
-                if (down && left)
-                    kind = event.button.clicks == 2 ? WindowEventKind::LeftDoubleClick : WindowEventKind::LeftDown;
-                else if (down)
-                    kind = event.button.clicks == 2 ? WindowEventKind::RightDoubleClick : WindowEventKind::RightDown;
+                if (down)
+                    kind = ButtonDownKind(left, event.button.clicks);
                 else
                     kind = left ? WindowEventKind::LeftUp : WindowEventKind::RightUp;
                 if (left)
@@ -795,6 +793,12 @@ bool SdlPlatform::PollEvent(WindowEvent& out) {
     out = mPending.front();
     mPending.pop_front();
     return true;
+}
+
+WindowEventKind SdlPlatform::ButtonDownKind(bool left, int clicks) {
+    if (left)
+        return clicks >= 2 ? WindowEventKind::LeftDoubleClick : WindowEventKind::LeftDown;
+    return clicks >= 2 ? WindowEventKind::RightDoubleClick : WindowEventKind::RightDown;
 }
 
 void SdlPlatform::CaptureMouse(bool capture) {

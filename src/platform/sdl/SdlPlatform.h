@@ -33,6 +33,10 @@ public:
     SdlPlatform();
     ~SdlPlatform() override;
 
+    /// A press of the left or right button as the game hears it: the second, third and every later click of
+    /// a quick run is a double click (a triple click in an edit box still selects the word).
+    static WindowEventKind ButtonDownKind(bool left, int clicks);
+
     uint32_t TickCount() override;
     uint32_t RandomSeed() override;
     void GetLocalDate(int& yearsSince1900, int& dayOfYear) override;
