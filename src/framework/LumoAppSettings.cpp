@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "framework/LumoApp.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "platform/SettingsStore.h"
@@ -12,6 +13,12 @@ namespace {
 constexpr int64_t kUpdateCheckInterval = 604800; // seven days, in seconds
 /// Larger remembered window sizes are taken as damage to the file, not as a real window.
 constexpr int kMaxWindowSide = 16384;
+/// Volumes are stored as percentages.
+constexpr int32_t kMaxPercent = 100;
+
+/// A stored percentage as a volume; a value out of 0..100 (damage, or a hand-edited file) is taken as the
+/// nearer end, so that what is written back is in range again.
+double StoredVolume(uint32_t stored) { return std::clamp(int32_t(stored), 0, kMaxPercent) / 100.0; }
 
 } // namespace
 
@@ -30,9 +37,9 @@ void LumoApp::ReadFromRegistry() {
     SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + mRegKey));
     const bool opened = store.Load();
     if (auto v = store.ReadDword("MusicVolume"))
-        mMusicVolume = int32_t(*v) / 100.0;
+        mMusicVolume = StoredVolume(*v);
     if (auto v = store.ReadDword("SfxVolume"))
-        mSfxVolume = int32_t(*v) / 100.0;
+        mSfxVolume = StoredVolume(*v);
     if (auto v = store.ReadDword("Muted"))
         mMuted = *v != 0;
     if (auto v = store.ReadDword("ScreenMode"))
@@ -43,10 +50,13 @@ void LumoApp::ReadFromRegistry() {
         mDontUpdate = *v != 0;
     if (auto v = store.ReadDword("ITSuccess"))
         mTransferSucceeded = *v != 0;
+    // A check time before 1970 or after now (damage, or a clock set back) is taken as now: the next check comes
+    // within the week instead of never.
+    const auto now = int32_t(std::time(nullptr));
     if (auto v = store.ReadDword("LastVerCheckQueryTime"))
-        mLastVerCheckQueryTime = int32_t(*v);
+        mLastVerCheckQueryTime = int32_t(*v) < 0 || int32_t(*v) > now ? now : int32_t(*v);
     else if (opened)
-        mLastVerCheckQueryTime = int(std::time(nullptr));
+        mLastVerCheckQueryTime = now;
     if (auto v = store.ReadDword("InProgress"))
         mCleanExit = *v == 0;
     // The window's size and position from the last run (the platform ignores a place off every screen).

@@ -10,6 +10,7 @@
 #include "game/Board.h"
 #include "game/GameSelector.h"
 #include "game/HelpWidget.h"
+#include "game/HighScoreTable.h"
 #include "game/HighScoreWidget.h"
 #include "game/MrMoney.h"
 #include "game/OptionsDialog.h"
@@ -67,8 +68,9 @@ void WinMintoryApp::ReadFromRegistry() {
     SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + mRegKey));
     if (!store.Load())
         return;
+    // A name longer than a high-score entry may hold is cut to it.
     if (auto v = store.ReadString("LastScoreName"))
-        mLastScoreName = *v;
+        mLastScoreName = v->substr(0, size_t(HighScoreTable::kMaxNameLength));
     if (auto v = store.ReadString("ReferId"))
         mReferId = v->substr(0, 255);
     if (auto v = store.ReadString("UpdateHost"))

@@ -191,6 +191,45 @@ TEST_F(SettingsTest, UpdateCheckQueriedRecordsTheCurrentTime) {
     EXPECT_EQ(Stored().ReadDword("LastVerCheckQueryTime"), uint32_t(app->mLastVerCheckQueryTime));
 }
 
+TEST_F(SettingsTest, EverySettingIsTakenWithinItsRangeAndWrittenBackSo) {
+    struct Case {
+        uint32_t mStored;
+        double mVolume;    ///< as read
+        uint32_t mWritten; ///< as written back
+    };
+    // Percentages: 2147483647 and 101 are above 100, 0xFFFFFFFF is -1 and 0x80000000 the lowest int32.
+    const Case cases[] = {{2147483647u, 1.0, 100u}, {101u, 1.0, 100u}, {100u, 1.0, 100u},
+                          {50u, 0.5, 50u},          {0u, 0.0, 0u},     {0xFFFFFFFFu, 0.0, 0u},
+                          {0x80000000u, 0.0, 0u}};
+    for (const Case& c : cases) {
+        SettingsStore store = Stored();
+        store.WriteDword("MusicVolume", c.mStored);
+        store.WriteDword("SfxVolume", c.mStored);
+        ASSERT_TRUE(store.Save());
+        auto app = MakeApp();
+        app->ReadFromRegistry();
+        EXPECT_DOUBLE_EQ(app->mMusicVolume, c.mVolume) << c.mStored;
+        EXPECT_DOUBLE_EQ(app->mSfxVolume, c.mVolume) << c.mStored;
+        app->WriteToRegistry();
+        EXPECT_EQ(Stored().ReadDword("MusicVolume"), c.mWritten) << c.mStored;
+        EXPECT_EQ(Stored().ReadDword("SfxVolume"), c.mWritten) << c.mStored;
+    }
+    // A check time after now or before 1970 is taken as now: the next check is a week away, not never.
+    for (uint32_t stored : {2147483647u, 0xFFFFFFFBu}) {
+        SettingsStore store = Stored();
+        store.WriteDword("LastVerCheckQueryTime", stored);
+        store.WriteDword("InProgress", 0);
+        ASSERT_TRUE(store.Save());
+        const auto before = int64_t(std::time(nullptr));
+        auto app = MakeApp();
+        app->ReadFromRegistry();
+        EXPECT_GE(app->mLastVerCheckQueryTime, before) << stored;
+        EXPECT_LE(app->mLastVerCheckQueryTime, int64_t(std::time(nullptr))) << stored;
+        EXPECT_FALSE(app->ShouldCheckForUpdate()) << stored;
+        EXPECT_TRUE(app->ShouldCheckForUpdateAt(int64_t(app->mLastVerCheckQueryTime) + 604801)) << stored;
+    }
+}
+
 TEST_F(SettingsTest, ProductVersionComesFromTheBuild) {
     auto app = MakeApp();
     EXPECT_FALSE(app->mProductVersion.empty());

@@ -30,6 +30,37 @@ TEST(WinMintoryApp, IdentityAndWindowTitle) {
     EXPECT_EQ(app.mSkillLevel, 1);
 }
 
+TEST(WinMintoryApp, SettingsOutOfRangeAreTakenInRangeAndWrittenBackSo) {
+    GameFolder folder;
+    {
+        SettingsStore store = GameSettings();
+        store.WriteDword("MusicVolume", 2147483647u);
+        store.WriteDword("SfxVolume", 0xFFFFFFFFu);
+        store.WriteDword("SkillLevel", 2147483647u);
+        store.WriteDword("GameType", 0xFFFFFFFFu);
+        store.WriteDword("DontShowHelp1", 7);
+        store.WriteString("LastScoreName", std::string(1000, 'n'));
+        ASSERT_TRUE(store.Save());
+    }
+    WinMintoryApp app(std::make_unique<HeadlessPlatform>());
+    app.ReadFromRegistry();
+    EXPECT_DOUBLE_EQ(app.mMusicVolume, 1.0);
+    EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.0);
+    EXPECT_EQ(app.mSkillLevel, 1);
+    EXPECT_EQ(app.mGameType, 0);
+    EXPECT_TRUE(app.mDontShowHelp[1]);
+    // No stored name is longer than 255 bytes (the high-score file's limit).
+    EXPECT_EQ(app.mLastScoreName, std::string(255, 'n'));
+    app.WriteToRegistry();
+    SettingsStore written = GameSettings();
+    EXPECT_EQ(written.ReadDword("MusicVolume"), 100u);
+    EXPECT_EQ(written.ReadDword("SfxVolume"), 0u);
+    EXPECT_EQ(written.ReadDword("SkillLevel"), 1u);
+    EXPECT_EQ(written.ReadDword("GameType"), 0u);
+    EXPECT_EQ(written.ReadDword("DontShowHelp1"), 1u);
+    EXPECT_EQ(written.ReadString("LastScoreName"), std::string(255, 'n'));
+}
+
 TEST(WinMintoryApp, BrightCoinsRaiseEveryChannel) {
     MemoryImage coins(nullptr);
     coins.Create(2, 1);
