@@ -9,6 +9,7 @@
 #include "game/Board.h"
 #include "game/ClaimRecorder.h"
 #include "game/GameIds.h"
+#include "game/Points.h"
 #include "game/RunOutcome.h"
 #include "game/ScoreSubmission.h"
 #include "game/WinMintoryApp.h"
@@ -295,12 +296,12 @@ void HighScoreWidget::Draw(Graphics* g) {
         const HighScoreTable::Entry& entry = mTable.mEntries[size_t(mode)][size_t(i)];
         const int y = kFirstEntryY + kEntrySpacing * i;
         const int hue = std::abs(((mAnimCount + i) * 10) % 170 - 85);
-        g->SetColor(Color(LumoApp::HSLToRGB(hue, 255, kScoreLightness)));
+        g->SetColor(Points::HslColor(hue, 255, kScoreLightness));
         std::snprintf(number, sizeof number, "%d.", i + 1);
         g->DrawString(number, kPlaceX, y);
         std::snprintf(number, sizeof number, "%d", entry.mScore);
         DrawRightAligned(g, number, kScoreRight, y);
-        g->SetColor(Color(LumoApp::HSLToRGB(hue, 255, kNameLightness)));
+        g->SetColor(Points::HslColor(hue, 255, kNameLightness));
         g->DrawString(entry.mName, kNameX, y);
     }
     g->SetFont(mApp->mMainFont);

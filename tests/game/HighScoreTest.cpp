@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "fonts/ImageFont.h"
 #include "game/HighScoreTable.h"
 #include "game/HighScoreWidget.h"
+#include "graphics/Graphics.h"
+#include "graphics/MemoryImage.h"
 #include "platform/Files.h"
 #include "platform/UserFolders.h"
 #include "widgets/DialogButton.h"
@@ -354,6 +357,61 @@ TEST(HighScoreWidget, FileOnDiskRoundTripAndFailures) {
                   "Failed to create high score file!\n" + path + ": Is a directory\n", 0),
               0u);
     EXPECT_FALSE(app.mShutdown);
+}
+
+/// The application's font, remembering the text and colour of every string drawn with it.
+class ColourRecordingFont : public ImageFont {
+public:
+    explicit ColourRecordingFont(const ImageFont& other) : ImageFont(other) {}
+    void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip) override {
+        mDrawn.emplace_back(text, color);
+        ImageFont::DrawString(g, x, y, text, color, clip);
+    }
+    std::vector<std::pair<std::string, Color>> mDrawn;
+};
+
+TEST(HighScoreWidget, TheTableRipplesInTheIntegerHslColours) {
+    GameFolder folder;
+    GameRun run;
+    ASSERT_TRUE(run.Start());
+    WinMintoryApp& app = *run.mApp;
+    ColourRecordingFont font(*app.mTitleFont);
+    ImageFont* own = app.mTitleFont;
+    app.mTitleFont = &font;
+    {
+        HighScoreWidget widget(&app);
+        widget.Resize(0, HighScoreWidget::kDrawTop, 396, 236);
+        MemoryImage image(nullptr);
+        image.Create(396, 236);
+        Graphics g(&image);
+        widget.Draw(&g);
+    }
+    app.mTitleFont = own;
+    // Before the first step, row i has hue |10 i - 85| = 85, 75, 65, 55, 45: sector 1 (h * 6 / 256), where
+    // f = (h - 42) * 6 and the falling value is m2 - (m2 - m1) * f / 255 in integers. Scores at lightness 150:
+    // m2 = 150 + 255 - 150 = 255, m1 = 45; names at 96: m2 = 510 * 96 / 255 = 192, m1 = 0. For h 85, f = 258:
+    // 255 - 210 * 258 / 255 = 255 - 212 = 43 and 192 - 192 * 258 / 255 = 192 - 194, at least 0.
+    const Color scores[] = {Color(43, 255, 45), Color(92, 255, 45), Color(142, 255, 45), Color(191, 255, 45),
+                            Color(241, 255, 45)};
+    const Color names[] = {Color(0, 192, 0), Color(43, 192, 0), Color(89, 192, 0), Color(134, 192, 0),
+                           Color(179, 192, 0)};
+    const HighScoreTable defaults;
+    for (size_t i = 0; i < 5; ++i) {
+        const std::string place = std::to_string(i + 1) + ".";
+        const std::string score = std::to_string(defaults.mEntries[0][i].mScore);
+        const std::string& name = defaults.mEntries[0][i].mName;
+        int found = 0;
+        for (const auto& [text, colour] : font.mDrawn) {
+            const Color& expected = text == name ? names[i] : scores[i];
+            if (text != place && text != score && text != name)
+                continue;
+            ++found;
+            EXPECT_EQ(colour.mRed, expected.mRed) << text;
+            EXPECT_EQ(colour.mGreen, expected.mGreen) << text;
+            EXPECT_EQ(colour.mBlue, expected.mBlue) << text;
+        }
+        EXPECT_EQ(found, 3) << i;
+    }
 }
 
 } // namespace
