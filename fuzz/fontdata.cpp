@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         image->Create(64, 32);
         return image;
     });
-    fontData->LoadFromMemory(nullptr, "data/fuzz.txt", std::string_view(reinterpret_cast<const char*>(data), size));
+    // A descriptor that fails part way still leaves a font to draw with, which is what is fuzzed here.
+    (void)fontData->LoadFromMemory(nullptr, "data/fuzz.txt",
+                                   std::string_view(reinterpret_cast<const char*>(data), size));
 
     ImageFont font(fontData);
     MemoryImage dest(nullptr);

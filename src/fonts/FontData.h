@@ -66,14 +66,14 @@ public:
 
     /// Reads and runs the descriptor file. False when already loaded, unreadable (no report) or when a
     /// statement failed (reported).
-    bool Load(FontHost* app, const std::string& fileName);
+    [[nodiscard]] bool Load(FontHost* app, const std::string& fileName);
     /// The same over descriptor text already in memory; fileName names it in reports and is the base
     /// for image names.
-    bool LoadFromMemory(FontHost* app, const std::string& fileName, std::string_view text);
+    [[nodiscard]] bool LoadFromMemory(FontHost* app, const std::string& fileName, std::string_view text);
     /// The single-image form: one unnamed layer holding image (not owned; it must outlive this data)
     /// and the character widths read from widthsFile. False when already loaded, the widths file is
     /// unreadable, or a cell reaches past the image.
-    bool LoadLegacy(Image* image, const std::string& widthsFile);
+    [[nodiscard]] bool LoadLegacy(Image* image, const std::string& widthsFile);
 
     /// Tokenises and runs one statement.
     bool HandleCommand(const std::string& statement);

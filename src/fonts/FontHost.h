@@ -15,7 +15,7 @@ class FontHost : public ImageRegistry {
 public:
     /// Reads the image file at path (a resolved name, its extension tried as the loaders do); null when it
     /// cannot be read. The caller owns the result.
-    virtual DDImage* LoadDisplayImage(const std::string& path) = 0;
+    [[nodiscard]] virtual DDImage* LoadDisplayImage(const std::string& path) = 0;
     /// Shows text as a fatal-error message (a descriptor's error report).
     virtual void Popup(const std::string& text) = 0;
 };

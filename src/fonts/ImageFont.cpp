@@ -138,14 +138,16 @@ std::string ElementText(const DataElement* element) {
 
 ImageFont::ImageFont(FontHost* app, const std::string& descriptorFile) : mFontData(new FontData) {
     mFontData->AddRef();
-    mFontData->Load(app, descriptorFile);
+    // A font that did not load is empty: its owner asks IsUsable (a descriptor's errors were reported).
+    (void)mFontData->Load(app, descriptorFile);
     mPointSize = mFontData->mDefaultPointSize;
     GenerateActiveFontLayers();
 }
 
 ImageFont::ImageFont(Image* image, const std::string& widthsFile) : mFontData(new FontData) {
     mFontData->AddRef();
-    mFontData->LoadLegacy(image, widthsFile);
+    // As above: an empty font, which IsUsable tells.
+    (void)mFontData->LoadLegacy(image, widthsFile);
     mPointSize = mFontData->mDefaultPointSize;
     GenerateActiveFontLayers();
 }

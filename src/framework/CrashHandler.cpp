@@ -28,14 +28,16 @@ void CrashHandler::Refresh(LumoApp& app) {
                   int64_t(uint32_t(app.GetPlatform()->TickCount() - app.mTimeLoaded)));
     std::string fileName;
     std::vector<uint8_t> bytes;
+    // Clearing cannot fail. A game too large for the handler's buffers is not rescued (the previous copy is
+    // dropped, never a stale one written): the saves the player makes remain.
     if (!app.GetCrashRescue(fileName, bytes)) {
-        SetCrashRescueFile({}, {});
+        (void)SetCrashRescueFile({}, {});
         return;
     }
     // The handler cannot ask where the working folder is: it gets the full path.
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(fileName, error);
-    SetCrashRescueFile(error ? std::string() : path.string(), bytes);
+    (void)SetCrashRescueFile(error ? std::string() : path.string(), bytes);
 }
 
 } // namespace Lumo

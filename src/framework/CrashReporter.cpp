@@ -100,7 +100,10 @@ int CrashReporter::Run(const std::string& reportPath, Platform& platform) {
         return 1;
     }
     const std::string report = NameFunctions(std::string(bytes->begin(), bytes->end()));
-    WriteFileAtomically(reportPath, report.data(), report.size());
+    std::string whyNot;
+    // The file keeps the report without names then; the window and the clipboard still get them.
+    if (!WriteFileAtomically(reportPath, report.data(), report.size(), &whyNot))
+        std::fprintf(stderr, "The report with function names could not be saved: %s\n", whyNot.c_str());
     std::fprintf(stderr, "The program crashed; the report is in %s\n", reportPath.c_str());
     // The clipboard holds the report for as long as this process (and so the window) is there.
     platform.SetClipboardText(report);

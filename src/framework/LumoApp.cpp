@@ -107,8 +107,9 @@ void LumoApp::Init() {
     // After the lock: a refused copy has nothing to save, and a quit signal must end its message box.
     QuitSignals::Install();
     UserFolders::MoveOldFiles(".", mUserFileNames);
-    // The offer list and its downloads are the user's files: the program's folder is only read.
-    UserFolders::MakeFolders(UserFolders::DataFolder());
+    // The offer list and its downloads are the user's files: the program's folder is only read. Without the
+    // folder their writes fail and are reported where they happen.
+    (void)UserFolders::MakeFolders(UserFolders::DataFolder());
     mInternetManager = new InternetManager(mPlatform.get(), UserFolders::DataFolder());
     mRandSeed = mFixedRandSeed.value_or(mPlatform->RandomSeed());
     SeedRand(mRandSeed);

@@ -30,6 +30,7 @@ class InputJournal;
 class InternetManager;
 class MemoryImage;
 class MusicInterface;
+class SettingsStore;
 class SoundManager;
 class Widget;
 class WidgetManager;
@@ -278,6 +279,9 @@ protected:
     /// Deletes every open dialog at once (at exit). A derived application calls it from its own destructor
     /// when its dialogs reach into its members, so that they go while those are still there.
     void DeleteDialogs();
+    /// Writes the settings; the first failure of the run is said on stderr (the choices then last only
+    /// this run, and the game goes on).
+    void SaveSettings(const SettingsStore& store);
 
     std::unique_ptr<Platform> mPlatform;
     std::unique_ptr<InstanceLock> mInstanceLock;
@@ -290,6 +294,7 @@ protected:
     uint32_t mRandSeed = 0;
     InputJournal* mInputJournal = nullptr;
     uint32_t mLoopUpdates = 0; ///< UpdateFrames calls made by Process
+    bool mSettingsFailureSaid = false;
 };
 
 /// The one application object, set by LumoApp::Init (the crash reporter reaches it through this).

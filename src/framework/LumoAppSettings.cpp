@@ -2,6 +2,7 @@
 #include "framework/LumoApp.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 #include "platform/SettingsStore.h"
@@ -69,15 +70,16 @@ void LumoApp::ReadFromRegistry() {
         mPlatform->SetWindowGeometry({int32_t(*x), int32_t(*y), int(*width), int(*height)});
     // Left at 1 until Shutdown writes 0, so a run that never gets there shows at the next start.
     store.WriteDword("InProgress", 1);
-    store.Save();
+    SaveSettings(store);
 }
 
 void LumoApp::WriteToRegistry() {
     if (mRegKey.empty())
         return;
     SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + mRegKey));
-    // Values this run never touches (the game's, "DontUpdate") stay as they were.
-    store.Load();
+    // Values this run never touches (the game's, "DontUpdate") stay as they were; a file that is missing or
+    // cannot be read leaves the store empty (Save sets a damaged one aside).
+    (void)store.Load();
     store.WriteDword("MusicVolume", uint32_t(int(mMusicVolume * 100)));
     store.WriteDword("SfxVolume", uint32_t(int(mSfxVolume * 100)));
     store.WriteDword("Muted", mMuted ? 1 : 0);
@@ -93,7 +95,14 @@ void LumoApp::WriteToRegistry() {
         store.WriteDword("WindowWidth", uint32_t(window.mWidth));
         store.WriteDword("WindowHeight", uint32_t(window.mHeight));
     }
-    store.Save();
+    SaveSettings(store);
+}
+
+void LumoApp::SaveSettings(const SettingsStore& store) {
+    if (store.Save() || mSettingsFailureSaid)
+        return;
+    mSettingsFailureSaid = true;
+    std::fprintf(stderr, "Settings could not be saved to %s\n", store.GetFilePath().c_str());
 }
 
 bool LumoApp::ShouldCheckForUpdate() { return ShouldCheckForUpdateAt(int64_t(std::time(nullptr))); }

@@ -178,14 +178,14 @@ public:
     // Saved game (BoardSaving.cpp), kept as kSaveFileName in the user's data folder.
     /// Writes the game; false, with a one-line reason in whyNot when given, when it could not be
     /// written whole (any older saved game is then kept as it was).
-    bool SaveGame(std::string* whyNot = nullptr);
-    bool LoadGame();
+    [[nodiscard]] bool SaveGame(std::string* whyNot = nullptr);
+    [[nodiscard]] bool LoadGame();
     /// Where the saved game lives.
     static std::string SaveFilePath();
     /// The saved game as bytes (what SaveGame writes).
     std::vector<uint8_t> SaveToBytes();
     /// Loads a saved game from bytes; false, with the board unchanged, when they are not a valid save.
-    bool LoadFromBytes(const std::vector<uint8_t>& bytes);
+    [[nodiscard]] bool LoadFromBytes(const std::vector<uint8_t>& bytes);
     static bool SavedGameExists();
     static bool DeleteSavedGame();
 

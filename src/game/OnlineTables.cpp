@@ -12,11 +12,14 @@ constexpr long kOk = 200;
 constexpr size_t kMaxShownName = 16;
 } // namespace
 
-OnlineTables::OnlineTables(std::string server) : mServer(std::move(server)), mThread([this] { Work(); }) {}
+OnlineTables::OnlineTables(std::string server) : mServer(std::move(server)) {
+    if (!mThread.Start([this] { Work(); }))
+        mStage = Stage::Unreachable;
+}
 
 OnlineTables::~OnlineTables() {
     mStop.Request();
-    mThread.join();
+    mThread.Join();
 }
 
 std::vector<OnlineTables::Entry> OnlineTables::GetEntries(int mode) const {

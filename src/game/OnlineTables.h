@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/HttpsClient.h"
+#include "platform/WorkerThread.h"
 
 namespace Lumo {
 
@@ -45,7 +45,7 @@ private:
     mutable std::mutex mMutex;
     std::array<std::vector<Entry>, kNumModes> mEntries;
     HttpsClient::Stop mStop;
-    std::thread mThread;
+    WorkerThread mThread;
 };
 
 } // namespace Lumo

@@ -48,13 +48,13 @@ public:
     uint32_t mEndTime = 0;
 
     /// Reads the text; on a fault this object is left unspecified and error is "line N: why".
-    bool Parse(std::string_view text, std::string& error);
+    [[nodiscard]] bool Parse(std::string_view text, std::string& error);
     /// The text Parse reads back to the same record.
     std::string ToText() const;
     /// Parse on a file's contents; error also names a file that cannot be read or is too large.
-    bool Load(const std::string& path, std::string& error);
+    [[nodiscard]] bool Load(const std::string& path, std::string& error);
     /// ToText written atomically.
-    bool Save(const std::string& path, std::string& error) const;
+    [[nodiscard]] bool Save(const std::string& path, std::string& error) const;
 };
 
 } // namespace Lumo

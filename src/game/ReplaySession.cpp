@@ -163,6 +163,8 @@ private:
     bool mTaken = false;
 };
 
+void Complain(const std::string& text) { std::fprintf(stderr, "mintory: %s\n", text.c_str()); }
+
 /// What both kinds of run change in the application before Init.
 void PrepareApp(WinMintoryApp& app) {
     // Files an older version left beside the program stay there: this run's data folder is thrown away.
@@ -171,10 +173,9 @@ void PrepareApp(WinMintoryApp& app) {
     // No answer from a server may steer the run.
     SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + app.mRegKey));
     store.WriteDword("DontUpdate", 1);
-    store.Save();
+    if (!store.Save())
+        Complain("could not write " + store.GetFilePath() + "; the run may ask for updates");
 }
-
-void Complain(const std::string& text) { std::fprintf(stderr, "mintory: %s\n", text.c_str()); }
 
 /// The first line of a final state: the run as its file names it, the events handed over and the end.
 std::string RunLine(const ReplayFile& replay, size_t played, uint32_t endTime) {

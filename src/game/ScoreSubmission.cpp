@@ -26,7 +26,10 @@ std::string Shown(const std::string& text) {
 } // namespace
 
 ScoreSubmission::ScoreSubmission(std::string server, std::string body)
-    : mServer(std::move(server)), mBody(std::move(body)), mThread([this] { Work(); }) {}
+    : mServer(std::move(server)), mBody(std::move(body)) {
+    if (!mThread.Start([this] { Work(); }))
+        Finish(Stage::Unreachable, kUnreachableText);
+}
 
 ScoreSubmission::~ScoreSubmission() {
     {
@@ -35,7 +38,7 @@ ScoreSubmission::~ScoreSubmission() {
     }
     mWake.notify_all();
     mStop.Request();
-    mThread.join();
+    mThread.Join();
 }
 
 std::string ScoreSubmission::GetText() const {

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include "platform/WorkerThread.h"
 
 #include "platform/HttpsClient.h"
 
@@ -53,7 +54,7 @@ private:
     bool mGoing = false;
     std::string mText = kSendingText;
     HttpsClient::Stop mStop;
-    std::thread mThread;
+    WorkerThread mThread;
 };
 
 } // namespace Lumo

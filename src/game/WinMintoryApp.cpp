@@ -2,6 +2,7 @@
 #include "game/WinMintoryApp.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "fonts/ImageFont.h"
 #include "game/Board.h"
@@ -32,8 +33,10 @@ WinMintoryApp::~WinMintoryApp() {
     // Our dialogs use our fonts and images, and the Scores dialog's tables are written when it goes: they go
     // while all of this object is still there.
     DeleteDialogs();
-    // Every way out the player takes saved already (ExitGame); this catches the others.
-    SettleSavedGame();
+    // Every way out the player takes saved already (ExitGame); this catches the others, when no window is left
+    // to tell the player in.
+    if (std::string why; !SettleSavedGame(&why))
+        std::fprintf(stderr, "Your game could not be saved (%s).\n", why.c_str());
     if (mBoard != nullptr && mWidgetManager != nullptr && mWidgetManager->HasWidget(mBoard)) {
         mWidgetManager->RemoveWidget(mBoard);
     }

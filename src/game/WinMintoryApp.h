@@ -150,7 +150,7 @@ public:
     virtual void TitleScreenIsFinished();
 
     /// Loads image index into mImages; on failure shows the fatal message and returns false.
-    bool LoadImageByIndex(int index);
+    [[nodiscard]] bool LoadImageByIndex(int index);
     /// The game selector, sliding in over the board when one exists.
     void ShowGameSelector();
     void AskContinueGame();
@@ -170,7 +170,7 @@ public:
     /// Settles the current game with its saved game: a game in progress is written (false, with the
     /// reason, when that failed), a continued game that has ended lets go of its file. Done once per
     /// board; later calls report success.
-    bool SettleSavedGame(std::string* whyNot = nullptr);
+    [[nodiscard]] bool SettleSavedGame(std::string* whyNot = nullptr);
     /// "Continue?" was answered yes: the saved game replaces the board, or, when it cannot be read, is
     /// set aside as "savegame.dat.bad" and the player is told so.
     void ContinueSavedGame();
@@ -286,7 +286,7 @@ private:
     void SetDialogFonts(Dialog* dialog);
     void SetIdentity();
     /// False (after telling the player) when a font descriptor is missing or damaged.
-    bool CreateFonts();
+    [[nodiscard]] bool CreateFonts();
     void MakeBrightCoins();
     void MakeCountdownImages();
     void MakeSelectorImages();

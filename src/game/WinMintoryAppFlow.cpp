@@ -94,14 +94,15 @@ void WinMintoryApp::WriteToRegistry() {
     if (mRegKey.empty())
         return;
     SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + mRegKey));
-    store.Load();
+    // As in LumoApp::WriteToRegistry: a file that cannot be read leaves the store empty.
+    (void)store.Load();
     if (!mLastScoreName.empty())
         store.WriteString("LastScoreName", mLastScoreName);
     store.WriteDword("SkillLevel", uint32_t(mSkillLevel));
     store.WriteDword("GameType", uint32_t(mGameType));
     for (int type = 0; type < 3; ++type)
         store.WriteDword("DontShowHelp" + std::to_string(type), mDontShowHelp[size_t(type)] ? 1 : 0);
-    store.Save();
+    SaveSettings(store);
 }
 
 void WinMintoryApp::LoadingThreadCompleted() {

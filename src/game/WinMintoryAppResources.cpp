@@ -130,8 +130,10 @@ void WinMintoryApp::Init() {
     mTitleScreen = new TitleScreen(this);
     mTitleScreen->Resize(0, 0, mWidth, mHeight);
     mWidgetManager->AddWidget(mTitleScreen);
+    // Without a sound device (a run for its outcome only) or without the module the game plays silent, as
+    // it does with the music turned down.
     for (int song = 0; song < NUM_SONGS; ++song)
-        mMusicInterface->LoadMusic(song, NativePath(kMusicFile));
+        (void)mMusicInterface->LoadMusic(song, NativePath(kMusicFile));
     mMusicInterface->PlayMusic(SONG_TITLE, kTitleSongOrder);
     mCursorImages[CURSOR_POINTER] = mImages[IMAGE_CURSOR_POINTER];
     mCursorImages[CURSOR_HAND] = mImages[IMAGE_CURSOR_HAND];

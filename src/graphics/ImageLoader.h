@@ -15,15 +15,15 @@ class MemoryImage;
 
 /// Finds name (with or without .jpg/.png/.gif; backslashes allowed) and attaches the alpha image
 /// "_" + name when there is one (its red channel becomes the alpha).
-MemoryImage* GetImage(const std::string& fileName);
-MemoryImage* GetPNGImage(const std::string& fileName);
-MemoryImage* GetJPEGImage(const std::string& fileName);
-MemoryImage* GetGIFImage(const std::string& fileName);
+[[nodiscard]] MemoryImage* GetImage(const std::string& fileName);
+[[nodiscard]] MemoryImage* GetPNGImage(const std::string& fileName);
+[[nodiscard]] MemoryImage* GetJPEGImage(const std::string& fileName);
+[[nodiscard]] MemoryImage* GetGIFImage(const std::string& fileName);
 
 /// The same decoders over bytes already in memory.
-MemoryImage* DecodePNGImage(std::span<const uint8_t> data);
-MemoryImage* DecodeJPEGImage(std::span<const uint8_t> data);
+[[nodiscard]] MemoryImage* DecodePNGImage(std::span<const uint8_t> data);
+[[nodiscard]] MemoryImage* DecodeJPEGImage(std::span<const uint8_t> data);
 /// A GIF that ends early gives the rows decoded so far (the rest zero).
-MemoryImage* DecodeGIFImage(std::span<const uint8_t> data);
+[[nodiscard]] MemoryImage* DecodeGIFImage(std::span<const uint8_t> data);
 
 } // namespace Lumo

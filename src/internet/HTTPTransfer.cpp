@@ -143,9 +143,7 @@ void HTTPTransfer::Start(const std::string& url) {
     mContent.clear();
     mConnection = std::make_unique<TcpConnection>();
     mConnection->SetIdleLimit(mIdleLimitMs);
-    try {
-        mThread = std::thread(&HTTPTransfer::Run, this);
-    } catch (const std::system_error&) {
+    if (!mThread.Start([this] { Run(); })) {
         mFailed = true;
         mResult = RESULT_SOCKET_ERROR;
         mTransferPending = false;
@@ -159,10 +157,7 @@ void HTTPTransfer::Abort() {
         mConnection->Abort();
 }
 
-void HTTPTransfer::WaitFor() {
-    if (mThread.joinable())
-        mThread.join();
-}
+void HTTPTransfer::WaitFor() { mThread.Join(); }
 
 void HTTPTransfer::Fail(int result) {
     mFailure = result;

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <thread>
+
+#include "platform/WorkerThread.h"
 
 namespace Lumo {
 
@@ -101,7 +102,7 @@ private:
     std::string mHostHeader;
     std::string mContent;
     std::unique_ptr<TcpConnection> mConnection;
-    std::thread mThread;
+    WorkerThread mThread;
     std::atomic<bool> mTransferPending{false};
     std::atomic<bool> mFailed{false};
     std::atomic<bool> mExiting{false};

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "base/Rand.h"
 #include "platform/Files.h"
@@ -96,7 +98,10 @@ InternetManager::~InternetManager() {
     if (mAdList.empty())
         return;
     const std::string text = FormatAdList();
-    WriteFileAtomically(mFolder + "/" + kAdListFile, text.data(), text.size());
+    std::string whyNot;
+    // The program is ending: nobody is left to show it to. The next run fetches the list again.
+    if (!WriteFileAtomically(mFolder + "/" + kAdListFile, text.data(), text.size(), &whyNot))
+        std::fprintf(stderr, "The offer list could not be kept: %s\n", whyNot.c_str());
 }
 
 void InternetManager::StartCheck(const std::string& url) {
@@ -235,21 +240,16 @@ void InternetManager::StartAdWorker() {
     ProcessReply();
     if (mThreadRunning)
         return;
-    if (mWorker.joinable())
-        mWorker.join();
+    mWorker.Join();
     mExitRequested = false;
     mThreadRunning = true;
-    try {
-        mWorker = std::thread(&InternetManager::WorkerProc, this);
-    } catch (const std::system_error&) {
+    if (!mWorker.Start([this] { WorkerProc(); }))
         mThreadRunning = false;
-    }
 }
 
 void InternetManager::StopAdWorker() {
     mExitRequested = true;
-    if (mWorker.joinable())
-        mWorker.join();
+    mWorker.Join();
 }
 
 void InternetManager::Shutdown() {
@@ -264,7 +264,9 @@ void InternetManager::Shutdown() {
 
 void InternetManager::SaveSlot(int slot) {
     const HTTPTransfer& transfer = mSlots[size_t(slot)];
-    WriteFileInFolder(mDownloadsFolder, transfer.mLink, transfer.GetContent().data(), transfer.GetContent().size());
+    // An offer file that cannot be kept is not in the folder, so the next run's worker fetches it again.
+    (void)WriteFileInFolder(mDownloadsFolder, transfer.mLink, transfer.GetContent().data(),
+                            transfer.GetContent().size());
 }
 
 void InternetManager::WorkerProc() {

@@ -4,11 +4,11 @@
 #include <atomic>
 #include <deque>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "internet/AdEntry.h"
 #include "internet/HTTPTransfer.h"
+#include "platform/WorkerThread.h"
 
 namespace Lumo {
 
@@ -100,7 +100,7 @@ private:
     std::vector<AdEntry> mAdList;
     std::vector<AdEntry> mPrevAdList;
     std::deque<std::string> mDownloadList;
-    std::thread mWorker;
+    WorkerThread mWorker;
 };
 
 } // namespace Lumo

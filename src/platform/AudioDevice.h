@@ -67,10 +67,10 @@ public:
     virtual ~AudioDevice() = default;
     /// A voice on sound, initially stopped, at full volume, centred. Null when the sound's format cannot
     /// be played or the device refuses more voices.
-    virtual std::unique_ptr<AudioVoice> CreateVoice(std::shared_ptr<const PcmSound> sound) = 0;
+    [[nodiscard]] virtual std::unique_ptr<AudioVoice> CreateVoice(std::shared_ptr<const PcmSound> sound) = 0;
     /// A module instance from the bytes of a module file (the bytes may be freed afterwards). Null when the
     /// file is not a module the player understands.
-    virtual std::unique_ptr<AudioModule> LoadModule(const std::vector<uint8_t>& fileBytes) = 0;
+    [[nodiscard]] virtual std::unique_ptr<AudioModule> LoadModule(const std::vector<uint8_t>& fileBytes) = 0;
     /// Gain applied to the whole mix, 0.0 to 1.0 (initially 1.0); stands in for the system's wave volume.
     virtual void SetOutputGain(double gain) = 0;
     virtual double GetOutputGain() const = 0;
@@ -78,6 +78,6 @@ public:
 
 /// The headless back end when headless is true; otherwise the sound card through SDL, or null when no
 /// device can be opened (the program then runs silently).
-std::unique_ptr<AudioDevice> CreateAudioDevice(bool headless);
+[[nodiscard]] std::unique_ptr<AudioDevice> CreateAudioDevice(bool headless);
 
 } // namespace Lumo

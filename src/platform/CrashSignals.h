@@ -95,8 +95,8 @@ using CrashReportWriter = size_t (*)(const CrashContext& context, char* buffer, 
 /// (this program again with reporterArgs followed by the report's path), then hands the signal back to
 /// the handling that was there before, so the process ends as the signal says. Main thread only; false
 /// when already installed. The unwinder (libunwind) is loaded here when installed on the system.
-bool InstallCrashSignals(CrashReportWriter writer, const std::string& reportPath,
-                         const std::vector<std::string>& reporterArgs);
+[[nodiscard]] bool InstallCrashSignals(CrashReportWriter writer, const std::string& reportPath,
+                                       const std::vector<std::string>& reporterArgs);
 /// Puts the previous signal handling back.
 void RemoveCrashSignals();
 bool CrashSignalsInstalled();
@@ -107,7 +107,7 @@ void SetCrashReportPath(const std::string& path);
 /// The bytes to write to path when a crash happens (an up-to-date saved game); empty bytes: nothing
 /// to rescue. Kept in two fixed buffers, so the handler always finds a complete copy. Main thread only.
 /// False when the bytes do not fit (the previous copy is dropped then).
-bool SetCrashRescueFile(const std::string& path, const std::vector<uint8_t>& bytes);
+[[nodiscard]] bool SetCrashRescueFile(const std::string& path, const std::vector<uint8_t>& bytes);
 /// Text lines for the report's end, prepared while the program runs (main thread only), and the
 /// application's age at this moment in milliseconds (the handler adds the time that passes until a crash;
 /// -1: none).
@@ -120,7 +120,7 @@ bool CrashHappened();
 void AcknowledgeCrash();
 inline constexpr int kCrashAcknowledgeWaitMs = 1000;
 /// Gives the calling thread an alternate signal stack of its own, so that its stack overflow can be
-/// reported too (threads started through the platform call it themselves).
+/// reported too (every thread started through WorkerThread or StartDetachedThread calls it first).
 void PrepareCrashStackForThisThread();
 /// The kernel's number for the calling thread.
 uint32_t CurrentThreadNumber();

@@ -19,11 +19,13 @@ bool FileExists(const std::string& path);
 
 /// The whole file, or nothing when it cannot be opened, is not a regular file (a FIFO or device is never
 /// waited on) or is larger than maxBytes.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes = size_t(1) << 30);
+[[nodiscard]] std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes = size_t(1)
+                                                                                                           << 30);
 
 /// The first maxBytes of a regular file (all of it when it is shorter); cutShort tells whether more
 /// followed. Nothing when the file cannot be opened or read or is not a regular file.
-std::optional<std::vector<uint8_t>> ReadFileStart(const std::string& path, size_t maxBytes, bool& cutShort);
+[[nodiscard]] std::optional<std::vector<uint8_t>> ReadFileStart(const std::string& path, size_t maxBytes,
+                                                                bool& cutShort);
 
 /// Modification time in seconds since 1970, or nothing when the file does not exist.
 std::optional<int64_t> FileModificationTime(const std::string& path);
@@ -33,11 +35,12 @@ std::optional<int64_t> FileModificationTime(const std::string& path);
 /// renamed over path, then the folder is synced. A crash or a full disk at any point keeps the previous
 /// file whole. False on any failure, with a one-line reason in whyNot when given (for example
 /// "savegame.dat: No space left on device"); the previous file is untouched then.
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* whyNot = nullptr);
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
+                                       std::string* whyNot = nullptr);
 
 /// Renames a file that could not be used to path + ".bad" (or ".bad2" .. ".bad9" when those are taken),
 /// so that it is neither used nor overwritten. The new name, or "" when it could not be renamed.
-std::string SetFileAside(const std::string& path);
+[[nodiscard]] std::string SetFileAside(const std::string& path);
 
 /// Deletes the file; false when it did not exist or could not be removed.
 bool DeleteFile(const std::string& path);

@@ -18,7 +18,7 @@ bool IsPlainRelativeName(const std::string& name);
 /// Writes the bytes to folder/name through a temporary file and a rename, making the folder and the
 /// folders along name as needed. False for a name that is not plain, when a part of the path is a
 /// symbolic link or not a folder, or on any write failure (an earlier file of that name is kept then).
-bool WriteFileInFolder(const std::string& folder, const std::string& name, const void* data, size_t size);
+[[nodiscard]] bool WriteFileInFolder(const std::string& folder, const std::string& name, const void* data, size_t size);
 
 /// Whether folder/name is a plain name of a regular file that can be opened for reading without
 /// following a symbolic link.

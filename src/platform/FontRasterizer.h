@@ -38,7 +38,7 @@ public:
 
 /// pixelHeight: pixels per em, 1 to 1024. weight 400 regular, 700 bold. Null when no font can be found
 /// or opened (the caller then measures 0 and draws nothing).
-std::unique_ptr<FontRasterizer> CreateFontRasterizer(const std::string& faceName, int pixelHeight, int weight,
-                                                     bool italic, bool underline);
+[[nodiscard]] std::unique_ptr<FontRasterizer> CreateFontRasterizer(const std::string& faceName, int pixelHeight,
+                                                                   int weight, bool italic, bool underline);
 
 } // namespace Lumo

@@ -46,12 +46,12 @@ public:
     static bool IsAllowedURL(const std::string& url);
     static constexpr const char* kStoppedError = "stopped";
 
-    static Reply Get(const std::string& url, Stop* stop = nullptr);
+    [[nodiscard]] static Reply Get(const std::string& url, Stop* stop = nullptr);
     /// POSTs body as application/json.
-    static Reply PostJson(const std::string& url, const std::string& body, Stop* stop = nullptr);
+    [[nodiscard]] static Reply PostJson(const std::string& url, const std::string& body, Stop* stop = nullptr);
 
 private:
-    static Reply Send(const std::string& url, const std::string* body, Stop* stop);
+    [[nodiscard]] static Reply Send(const std::string& url, const std::string* body, Stop* stop);
 };
 
 } // namespace Lumo

@@ -87,7 +87,7 @@ public:
     /// Makes the window for a frame of width x height game pixels; false when no display is available
     /// (the caller reports and exits). The frame is scaled to the window (and in full screen to the
     /// desktop) with its aspect kept: in whole steps when one fits, else smoothly; bars fill the rest.
-    virtual bool CreateWindow(const std::string& title, int width, int height, bool windowed) = 0;
+    [[nodiscard]] virtual bool CreateWindow(const std::string& title, int width, int height, bool windowed) = 0;
     virtual void DestroyWindow() = 0;
     /// Where the next CreateWindow puts a window (the size and position remembered from the last run);
     /// ignored when it lies off every screen. Without one, the window gets the largest whole multiple
@@ -135,7 +135,7 @@ public:
     /// The clipboard's text, empty when there is none.
     virtual std::string GetClipboardText() = 0;
     /// Asks the desktop to open url in the browser; false when that cannot even be started.
-    virtual bool OpenURL(const std::string& url) = 0;
+    [[nodiscard]] virtual bool OpenURL(const std::string& url) = 0;
     /// The crash reporter's window: title, a message above, the scrollable report in a fixed-pitch
     /// font below, and one button; returns when the button is pressed or the window closed (headless:
     /// recorded, returns at once). False when no window can be shown.
@@ -149,7 +149,7 @@ public:
     // --- threads (any thread) ---
     enum class ThreadPriority { Normal, AboveNormal };
     /// Runs body on a new detached thread; false when the thread cannot be made.
-    virtual bool StartThread(std::function<void()> body) = 0;
+    [[nodiscard]] virtual bool StartThread(std::function<void()> body) = 0;
     /// Hint for the calling thread's scheduling priority (may be a no-op).
     virtual void SetCurrentThreadPriority(ThreadPriority priority) = 0;
 

@@ -22,11 +22,11 @@ public:
     /// Unreadable lines are skipped and line ends may be "\n" or "\r\n"; of a file over 1 MiB the
     /// lines within the first MiB are kept. Only a regular file is read; a FIFO or device is refused at
     /// once, never waited on.
-    bool Load();
+    [[nodiscard]] bool Load();
     /// Writes every value atomically (WriteFileAtomically), making the folders it needs. A file that was
     /// there but could not be read whole at Load is first set aside (SetFileAside), never overwritten.
     /// False when the file cannot be written; the previous file is kept then.
-    bool Save() const;
+    [[nodiscard]] bool Save() const;
     /// Whether Load met a file it could not read whole (unreadable, not a regular file, or too long).
     bool IsDamaged() const { return mDamaged; }
 

@@ -11,8 +11,9 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
+
+#include "platform/WorkerThread.h"
 
 namespace Lumo {
 
@@ -104,20 +105,18 @@ TcpConnection::Status TcpConnection::Resolve(const std::string& host, uint16_t p
     auto job = std::make_shared<ResolveJob>();
     if (job->mDoneFd < 0 || mWakeFd < 0)
         return Status::ResolveFailed;
-    try {
-        std::thread([job, host, service] {
-            addrinfo hints = Hints(AI_NUMERICSERV);
-            addrinfo* result = nullptr;
-            int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &result);
-            std::lock_guard lock(job->mMutex);
-            job->mResult = result;
-            job->mError = error;
-            const uint64_t one = 1;
-            [[maybe_unused]] ssize_t written = write(job->mDoneFd, &one, sizeof one);
-        }).detach();
-    } catch (const std::system_error&) {
+    const bool started = StartDetachedThread([job, host, service] {
+        addrinfo hints = Hints(AI_NUMERICSERV);
+        addrinfo* result = nullptr;
+        int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &result);
+        std::lock_guard lock(job->mMutex);
+        job->mResult = result;
+        job->mError = error;
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t written = write(job->mDoneFd, &one, sizeof one);
+    });
+    if (!started)
         return Status::ResolveFailed;
-    }
     pollfd fds[2] = {{job->mDoneFd, POLLIN, 0}, {mWakeFd, POLLIN, 0}};
     const int ready = PollWithin(fds, mIdleLimitMs);
     if (ready == 0)

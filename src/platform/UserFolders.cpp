@@ -2,6 +2,7 @@
 #include "platform/UserFolders.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,15 +69,16 @@ std::string UserFolders::DataFolder() { return Home("XDG_DATA_HOME", "/.local/sh
 
 std::string UserFolders::CacheFolder() { return Home("XDG_CACHE_HOME", "/.cache") + "/" + GetName(); }
 
+// A folder that cannot be made shows as the failure of the write that follows, which its caller reports.
 std::string UserFolders::DataPath(const std::string& name) {
     std::string path = DataFolder() + "/" + NativePath(name);
-    MakeFolders(FolderOf(path));
+    (void)MakeFolders(FolderOf(path));
     return path;
 }
 
 std::string UserFolders::CachePath(const std::string& name) {
     std::string path = CacheFolder() + "/" + NativePath(name);
-    MakeFolders(FolderOf(path));
+    (void)MakeFolders(FolderOf(path));
     return path;
 }
 
@@ -122,8 +124,10 @@ std::vector<std::string> UserFolders::MoveOldFiles(const std::string& fromFolder
         }
         done += name + "\n";
     }
-    if (done.size() != doneBefore)
-        WriteFileAtomically(recordPath, done.data(), done.size());
+    std::string whyNot;
+    // Without the record an old file that could not be removed comes back once its copy is gone.
+    if (done.size() != doneBefore && !WriteFileAtomically(recordPath, done.data(), done.size(), &whyNot))
+        std::fprintf(stderr, "Files moved from %s could not be recorded: %s\n", fromFolder.c_str(), whyNot.c_str());
     return moved;
 }
 

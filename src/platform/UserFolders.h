@@ -29,7 +29,7 @@ public:
 
     /// Makes folder and every missing parent (new ones owner-only). False when it cannot be made or
     /// something other than a folder is in the way.
-    static bool MakeFolders(const std::string& folder);
+    [[nodiscard]] static bool MakeFolders(const std::string& folder);
 
     /// Moves each named file found in fromFolder (files of older versions that kept them beside the
     /// program) into the data folder, once per name (the data folder records the names dealt with): a

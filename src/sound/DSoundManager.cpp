@@ -56,12 +56,13 @@ bool DSoundManager::LoadSound(unsigned int id, const std::string& fileName) {
         return true;
     if (LoadWaveFile(fileName + ".wav", id))
         return true;
+    // A cache file that cannot be written costs only the decoding again at the next start.
     if (LoadCompressedFile(fileName + ".mp3", id)) {
-        WriteCacheFile(id, cacheName, fileName + ".mp3");
+        (void)WriteCacheFile(id, cacheName, fileName + ".mp3");
         return true;
     }
     if (LoadCompressedFile(fileName + ".ogg", id)) {
-        WriteCacheFile(id, cacheName, fileName + ".ogg");
+        (void)WriteCacheFile(id, cacheName, fileName + ".ogg");
         return true;
     }
     return LoadSunAudioFile(fileName + ".au", id);

@@ -55,10 +55,10 @@ public:
     uint32_t GetSourceDataSize(unsigned int id) const;
 
 private:
-    bool LoadWaveFile(const std::string& fileName, unsigned int id);
-    bool LoadCompressedFile(const std::string& fileName, unsigned int id);
-    bool LoadSunAudioFile(const std::string& fileName, unsigned int id);
-    bool WriteCacheFile(unsigned int id, const std::string& cacheName, const std::string& sourceName);
+    [[nodiscard]] bool LoadWaveFile(const std::string& fileName, unsigned int id);
+    [[nodiscard]] bool LoadCompressedFile(const std::string& fileName, unsigned int id);
+    [[nodiscard]] bool LoadSunAudioFile(const std::string& fileName, unsigned int id);
+    [[nodiscard]] bool WriteCacheFile(unsigned int id, const std::string& cacheName, const std::string& sourceName);
     void StoreSound(unsigned int id, std::shared_ptr<const PcmSound> sound);
     std::shared_ptr<const PcmSound> GetSourceSound(unsigned int id) const;
 

@@ -49,8 +49,8 @@ bool DSoundManager::WriteCacheFile(unsigned int id, const std::string& cacheName
         SoundFileFormats::MakeCacheFile(*sound, sourceName, SoundFileFormats::FileStamp(sourceName));
     const std::string path = NativePath(cacheName);
     const size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0)
-        UserFolders::MakeFolders(path.substr(0, slash));
+    if (slash != std::string::npos && slash > 0 && !UserFolders::MakeFolders(path.substr(0, slash)))
+        return false;
     return WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 

@@ -22,7 +22,7 @@ public:
 
     /// Loads fileName ("music\\song.it") as songId; false when it cannot be read or played. An id that is
     /// already loaded keeps its first song.
-    bool LoadMusic(int songId, const std::string& fileName);
+    [[nodiscard]] bool LoadMusic(int songId, const std::string& fileName);
     /// Starts the song at full fade volume from order.
     void PlayMusic(int songId, int order);
     /// Fades the song up by speed per tick from its current fade volume, starting it unless it plays;

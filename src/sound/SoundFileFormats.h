@@ -29,10 +29,10 @@ public:
     /// The sound in a RIFF WAVE file of PCM samples. A "dep " chunk names the file the sound was decoded
     /// from and that file's stamp; when stampOf reports a different stamp the cache is stale and nothing
     /// is returned.
-    static std::optional<PcmSound> ReadWave(std::span<const uint8_t> bytes, const StampLookup& stampOf);
+    [[nodiscard]] static std::optional<PcmSound> ReadWave(std::span<const uint8_t> bytes, const StampLookup& stampOf);
 
     /// The sound in a Sun audio file: 8-bit mu-law (decoded to 16-bit) or 8-bit linear samples.
-    static std::optional<PcmSound> ReadSunAudio(std::span<const uint8_t> bytes);
+    [[nodiscard]] static std::optional<PcmSound> ReadSunAudio(std::span<const uint8_t> bytes);
 
     /// The 16-bit sample for one mu-law byte.
     static int16_t DecodeMuLaw(uint8_t byte);

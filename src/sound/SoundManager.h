@@ -15,7 +15,7 @@ public:
     virtual bool Initialized() = 0;
     /// Loads fileName (without extension, "sounds\\coins") as id, trying its decoded cache, then .wav,
     /// .mp3, .ogg and .au. False when id is 256 or more or no file could be read.
-    virtual bool LoadSound(unsigned int id, const std::string& fileName) = 0;
+    [[nodiscard]] virtual bool LoadSound(unsigned int id, const std::string& fileName) = 0;
     /// The effects volume, 0.0 to 1.0; applies to every voice at once.
     virtual void SetVolume(double volume) = 0;
     /// A new voice on the sound loaded as id, owned by the manager; null when none is free or id is not loaded.

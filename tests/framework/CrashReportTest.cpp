@@ -14,6 +14,7 @@
 #include "framework/LumoApp.h"
 #include "platform/Files.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/WriteProtection.h"
 
 namespace Lumo {
 namespace {
@@ -191,6 +192,29 @@ TEST(CrashReportTest, TheReporterNamesTheFileHoldsOnTheClipboardAndShowsTheWindo
                                "locate and fix the problem. Please help us out by copying the text below and "
                                "emailing it to us at support@quillon.example.  Thank you.");
     EXPECT_EQ(CrashReporter::Run((folder / "missing.txt").string(), platform), 1);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CrashReportTest, AReportThatCannotBeSavedWithNamesIsSaidAndStillShown) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lumo_reporter_blocked_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "crash.txt").string();
+    const std::string report = "Exception: Access Violation (code 0xc0000005)\r\n";
+    ASSERT_TRUE(WriteFileAtomically(path, report.data(), report.size()));
+    HeadlessPlatform platform;
+    std::string said;
+    {
+        // The named report cannot replace the file in a folder that cannot be written.
+        test::WriteProtection readOnly(folder.string());
+        ASSERT_TRUE(readOnly.Holds());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(CrashReporter::Run(path, platform), 0);
+        said = ::testing::internal::GetCapturedStderr();
+    }
+    EXPECT_NE(said.find("The report with function names could not be saved: "), std::string::npos) << said;
+    EXPECT_EQ(platform.GetReportWindows().size(), 1u);
+    EXPECT_EQ(platform.GetClipboardText(), report);
     std::filesystem::remove_all(folder);
 }
 

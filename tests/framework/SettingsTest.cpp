@@ -43,7 +43,8 @@ protected:
     }
     static SettingsStore Stored() {
         SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\Tester\\Settings"));
-        store.Load();
+        // No file reads as an empty store, which is what a test that wrote nothing expects.
+        (void)store.Load();
         return store;
     }
 

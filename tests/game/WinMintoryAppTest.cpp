@@ -16,7 +16,8 @@ namespace {
 
 SettingsStore GameSettings() {
     SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\Quillon\\Mintory"));
-    store.Load();
+    // No file reads as an empty store, which is what a test that wrote nothing expects.
+    (void)store.Load();
     return store;
 }
 

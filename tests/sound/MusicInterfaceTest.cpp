@@ -59,7 +59,7 @@ protected:
     MusicInterfaceFixture() : mFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
         WriteBytes(mFolder.File("song.it"), {1, 2, 3});
         for (int id = 0; id < 3; ++id)
-            mMusic.LoadMusic(id, mFolder.File("song.it"));
+            EXPECT_TRUE(mMusic.LoadMusic(id, mFolder.File("song.it")));
     }
     ModuleLog& Log(int songId) { return mDevice.mLogs[songId]; }
 

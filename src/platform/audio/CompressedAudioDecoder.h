@@ -19,13 +19,13 @@ public:
     static constexpr size_t MAX_DECODED_BYTES = size_t(128) << 20;
 
     /// The decoded sound of the file at path, or nothing.
-    static std::optional<PcmSound> DecodeFile(const std::string& path);
+    [[nodiscard]] static std::optional<PcmSound> DecodeFile(const std::string& path);
     /// The same from the bytes of a file; the format is recognised from the content.
-    static std::optional<PcmSound> Decode(std::span<const uint8_t> bytes);
+    [[nodiscard]] static std::optional<PcmSound> Decode(std::span<const uint8_t> bytes);
 
 private:
-    static std::optional<PcmSound> DecodeVorbis(std::span<const uint8_t> bytes);
-    static std::optional<PcmSound> DecodeMpeg(std::span<const uint8_t> bytes);
+    [[nodiscard]] static std::optional<PcmSound> DecodeVorbis(std::span<const uint8_t> bytes);
+    [[nodiscard]] static std::optional<PcmSound> DecodeMpeg(std::span<const uint8_t> bytes);
 };
 
 } // namespace Lumo

@@ -14,7 +14,7 @@ namespace Lumo {
 class ModulePlayer {
 public:
     /// Null when the bytes are not a module the library can play.
-    static std::unique_ptr<ModulePlayer> Load(const std::vector<uint8_t>& fileBytes);
+    [[nodiscard]] static std::unique_ptr<ModulePlayer> Load(const std::vector<uint8_t>& fileBytes);
     ~ModulePlayer();
     ModulePlayer(const ModulePlayer&) = delete;
     ModulePlayer& operator=(const ModulePlayer&) = delete;

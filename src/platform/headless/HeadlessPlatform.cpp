@@ -15,9 +15,8 @@ HeadlessPlatform::HeadlessPlatform() : mWallClock(int64_t(std::time(nullptr))) {
 
 HeadlessPlatform::~HeadlessPlatform() {
     std::lock_guard lock(mThreadMutex);
-    for (std::thread& thread : mThreads)
-        if (thread.joinable())
-            thread.join();
+    for (WorkerThread& thread : mThreads)
+        thread.Join();
 }
 
 void HeadlessPlatform::PushEvent(const WindowEvent& event) { mEvents.push_back(event); }
@@ -210,8 +209,11 @@ std::string HeadlessPlatform::GetLibraryVersions() { return "Video Driver: headl
 
 bool HeadlessPlatform::StartThread(std::function<void()> body) {
     std::lock_guard lock(mThreadMutex);
-    mThreads.emplace_back(std::move(body));
-    return true;
+    mThreads.emplace_back();
+    if (mThreads.back().Start(std::move(body)))
+        return true;
+    mThreads.pop_back();
+    return false;
 }
 
 void HeadlessPlatform::SetCurrentThreadPriority(ThreadPriority priority) { mLastPriority.store(priority); }

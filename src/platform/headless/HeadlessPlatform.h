@@ -3,12 +3,13 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/WorkerThread.h"
 
 namespace Lumo {
 
@@ -182,7 +183,7 @@ private:
     std::atomic<ThreadPriority> mLastPriority{ThreadPriority::Normal};
     /// Threads started through StartThread; joined by the destructor so none outlives the test.
     std::mutex mThreadMutex;
-    std::vector<std::thread> mThreads;
+    std::list<WorkerThread> mThreads;
 };
 
 } // namespace Lumo

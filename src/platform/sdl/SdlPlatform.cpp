@@ -8,6 +8,7 @@
 #include "platform/PresentReport.h"
 #include "platform/QuitSignals.h"
 #include "platform/WholeStepScaler.h"
+#include "platform/WorkerThread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,8 +23,6 @@
 #include <string>
 #include <sys/random.h>
 #include <sys/wait.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -857,14 +856,13 @@ void SdlPlatform::ShowMessageBox(const std::string& caption, const std::string& 
     // has no parent window.
     std::atomic<bool> closed{false};
     std::atomic<pid_t> boxThread{0};
-    std::thread box;
-    try {
-        box = std::thread([&] {
-            boxThread = pid_t(CurrentThreadNumber());
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
-            closed = true;
-        });
-    } catch (const std::system_error&) {
+    WorkerThread box;
+    const bool started = box.Start([&] {
+        boxThread = pid_t(CurrentThreadNumber());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+        closed = true;
+    });
+    if (!started) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), mWindow);
         return;
     }
@@ -883,7 +881,7 @@ void SdlPlatform::ShowMessageBox(const std::string& caption, const std::string& 
             ::_exit(1);
         }
     }
-    box.join();
+    box.Join();
 }
 
 bool SdlPlatform::SetClipboardText(const std::string& text) {
@@ -913,26 +911,17 @@ bool SdlPlatform::OpenURL(const std::string& url) {
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
         return false;
-    // Reap the helper in the background so no zombie stays behind.
-    std::thread([pid] {
+    // Reap the helper in the background so no zombie stays behind. Without a thread for that the browser
+    // was started all the same; the zombie then goes with the program.
+    (void)StartDetachedThread([pid] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-    }).detach();
+    });
     return true;
 }
 
-bool SdlPlatform::StartThread(std::function<void()> body) {
-    try {
-        std::thread([body = std::move(body)] {
-            PrepareCrashStackForThisThread();
-            body();
-        }).detach();
-    } catch (const std::system_error&) {
-        return false;
-    }
-    return true;
-}
+bool SdlPlatform::StartThread(std::function<void()> body) { return StartDetachedThread(std::move(body)); }
 
 // The scheduler gives a normal user no higher priority; lowering the others is not worth it.
 void SdlPlatform::SetCurrentThreadPriority(ThreadPriority priority) { (void)priority; }
