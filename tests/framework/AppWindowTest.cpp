@@ -119,9 +119,9 @@ TEST(AppWindowTest, CoordinatesLeftOfOrAboveTheWindowArriveNegative) {
 TEST(AppWindowTest, KeysReachTheFocusedWidget) {
     AppFixture f;
     f.Deliver({{WindowEventKind::LeftDown, 0, 10, 10},
-               {WindowEventKind::KeyDown, 65, 0, 0},
+               {WindowEventKind::KeyDown, 'A', 0, 0},
                {WindowEventKind::Char, 'a', 0, 0},
-               {WindowEventKind::KeyUp, 65, 0, 0}});
+               {WindowEventKind::KeyUp, 'A', 0, 0}});
     EXPECT_EQ(f.widget.mLog[f.widget.mLog.size() - 2], "key 65");
     EXPECT_EQ(f.widget.mLog.back(), "char a");
 }
@@ -181,7 +181,7 @@ TEST(AppWindowTest, AfterACrashInputIsIgnoredButCloseStillEndsTheLoop) {
     EXPECT_FALSE(f.platform->IsWindowShown());
     EXPECT_TRUE(f.platform->HasWindow());
     size_t seen = f.widget.mLog.size();
-    f.Deliver({{WindowEventKind::LeftDown, 0, 10, 10}, {WindowEventKind::KeyDown, 65, 0, 0}});
+    f.Deliver({{WindowEventKind::LeftDown, 0, 10, 10}, {WindowEventKind::KeyDown, 'A', 0, 0}});
     EXPECT_EQ(f.widget.mLog.size(), seen);
     f.Deliver({{WindowEventKind::Close, 0, 0, 0}});
     EXPECT_TRUE(f.app->mShutdown);

@@ -3,10 +3,8 @@
 // layer images come from its image loading.
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,38 +17,11 @@
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/PngWriter.h"
 
 using namespace Lumo;
 
 namespace {
-
-/// Writes an 8-bit RGBA PNG of width * height pixel words (red in bits 0-7, alpha in 24-31).
-bool WritePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(size_t(width) * 4);
-    for (int y = 0; y < height; y++) {
-        for (int x = 0; x < width; x++)
-            for (int c = 0; c < 4; c++)
-                row[size_t(x) * 4 + size_t(c)] = uint8_t(pixels[size_t(y) * size_t(width) + size_t(x)] >> (8 * c));
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
 
 class FontFileTest : public ::testing::Test {
 protected:
@@ -98,7 +69,7 @@ TEST_F(FontFileTest, LayerImageIsLoadedBesideTheDescriptorAndDrawn) {
     for (int y = 0; y < 4; y++)
         for (int x = 0; x < 4; x++)
             cells[size_t(y) * 8 + size_t(x)] = 0xFFFFFFFFu;
-    ASSERT_TRUE(WritePng((mDir / "cells.png").string(), cells, 8, 4));
+    ASSERT_TRUE(test::PngWriter::WriteArgb((mDir / "cells.png").string(), 8, 4, cells, true));
     std::string path = Write("font.txt", "CreateLayer Main; LayerSetImage Main 'cells';\n"
                                          "LayerSetImageMap Main ('a') ((0 0 4 4)); LayerSetCharWidths Main ('a') (5);\n"
                                          "LayerSetAscent Main 4;\n");

@@ -4,14 +4,13 @@
 # "Fatal Error!" window must appear, and its Exit button must close it. LUMO_CRASH_SCREENSHOT=FILE keeps
 # a picture of the screen with the window on it. Exit 77 (skipped) when Xvfb is missing.
 set -u
-. "$(dirname "$0")/../support/wait_for_window.sh"
+. "$(dirname "$0")/../support/virtual_display.sh"
 program=$1
 mode=${2:-outer}
 
 if [ "$mode" = inner ]; then
     folder=$(mktemp -d)
     trap 'rm -rf "$folder"' EXIT
-    export SDL_AUDIODRIVER=dummy
     "$program" segv "$folder/crash.txt"
     status=$?
     echo "the crashing program ended with $status"
@@ -36,11 +35,7 @@ if [ "$mode" = inner ]; then
     echo "the report window did not close on Exit"
     exit 1
 fi
-command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
-unset LUMO_HEADLESS
 # The sanitizers must leave the crash to the program's own handler; X keeps allocations for the life of
 # the process, which say nothing about us.
 export ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:detect_leaks=0
-# -noreset: without it the server restarts when its last program ends, and one started just then finds
-# no display.
-xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$program" inner
+run_on_virtual_display 1024x768 "$0" "$program" inner

@@ -6,7 +6,7 @@
 # X display from an unrelated working folder: its window must appear, show the title screen and close
 # cleanly when asked. The run is skipped (exit 77) only when Xvfb is missing.
 set -u
-. "$(dirname "$0")/../support/wait_for_window.sh"
+. "$(dirname "$0")/../support/virtual_display.sh"
 build=$1
 app_id=$2
 mode=${3:-outer}
@@ -16,7 +16,6 @@ if [ "$mode" = inner ]; then
     # The program's folder under the prefix: bin, or games as the Debian package has it.
     program_folder=${5:-bin}
     set -m
-    export SDL_AUDIODRIVER=dummy
     cd /
     "$prefix/$program_folder/mintory" 2>"$prefix/stderr.txt" &
     pid=$!
@@ -73,9 +72,5 @@ for key in F11 Esc Space Tab 'Game controller'; do
 done
 echo "$version"
 
-command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
-unset LUMO_HEADLESS
 export XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache
-# -noreset: without it the server restarts when its last program ends, and one started just then finds
-# no display.
-xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$build" "$app_id" inner "$prefix"
+run_on_virtual_display 1024x768 "$0" "$build" "$app_id" inner "$prefix"

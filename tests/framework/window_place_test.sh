@@ -3,7 +3,7 @@
 # A window manager frames the window with a title bar: started again, the program must come back at the
 # place it left, not lower by the frame on every start. Exit 77 (skipped) without Xvfb or openbox.
 set -u
-. "$(dirname "$0")/../support/wait_for_window.sh"
+. "$(dirname "$0")/../support/virtual_display.sh"
 program=$1
 mode=${2:-outer}
 
@@ -22,7 +22,6 @@ place_of_one_run() {
 }
 
 if [ "$mode" = inner ]; then
-    export SDL_AUDIODRIVER=dummy
     openbox >/dev/null 2>&1 &
     sleep 1
     first=$(place_of_one_run) || exit 1
@@ -32,14 +31,9 @@ if [ "$mode" = inner ]; then
     [ "$second" = "$first" ] && [ "$third" = "$first" ] || { echo "the window moved between starts"; exit 1; }
     exit 0
 fi
-command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
-command -v openbox >/dev/null 2>&1 || { echo "openbox is not installed"; exit 77; }
-unset LUMO_HEADLESS
+require_program xvfb-run
+require_program openbox
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config HOME=$home
-mkdir -m 700 "$home/runtime"
-export XDG_RUNTIME_DIR=$home/runtime
-# -noreset: without it the server restarts when its last program ends, and one started just then finds
-# no display.
-xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$0" "$program" inner
+run_on_virtual_display 1600x1200 "$0" "$program" inner

@@ -5,7 +5,7 @@
 # exit with 0. Without any display it must fail with one line on stderr, also when no video driver was
 # named (SDL's offscreen fallback is refused). Exit 77 (skipped) when Xvfb is missing.
 set -u
-. "$(dirname "$0")/../support/wait_for_window.sh"
+. "$(dirname "$0")/../support/virtual_display.sh"
 program=$1
 mode=${2:-outer}
 run_on_display() {
@@ -36,11 +36,10 @@ run_on_display() {
 if [ "$mode" = inner ]; then
     # Job control, so that the background program does not start with SIGINT ignored.
     set -m
-    export SDL_AUDIODRIVER=dummy
     run_on_display TERM && run_on_display INT && run_on_display HUP && run_on_display QUIT
     exit
 fi
-command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
+require_program xvfb-run
 unset LUMO_HEADLESS
 
 # The user's folders of this run are its own.
@@ -66,6 +65,4 @@ for driver in x11 ""; do
     echo "without a display (driver '$driver'): exit $status: $(cat "$err")"
 done
 
-# -noreset: without it the server restarts when its last program ends, and one started just then finds
-# no display.
-xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$program" inner
+run_on_virtual_display 1024x768 "$0" "$program" inner

@@ -63,13 +63,6 @@ void Type(GameRun& run, const std::string& text) {
     }
 }
 
-void PressEnter(GameRun& run) {
-    run.mPlatform->PushEvent({WindowEventKind::KeyDown, 13, 0, 0});
-    run.mPlatform->PushEvent({WindowEventKind::Char, 13, 0, 0});
-    run.mPlatform->PushEvent({WindowEventKind::KeyUp, 13, 0, 0});
-    run.Pass();
-}
-
 /// Whether two pixels' colours are within a few steps of each other in every channel: a picture blended into
 /// an image and the same blended onto the screen round differently.
 bool Near(uint32_t a, uint32_t b) {
@@ -96,7 +89,7 @@ int Loudness(WinMintoryApp& app) {
 
 /// Clicks the "OPTIONS" side button; the options dialog it opened, or null.
 OptionsDialog* OpenOptions(GameRun& run) {
-    run.Click(31 + 54, 189 + 14);
+    run.ClickSideButton(WinMintoryApp::SIDE_OPTIONS);
     return dynamic_cast<OptionsDialog*>(run.mApp->GetDialog(WinMintoryApp::DIALOG_OPTIONS));
 }
 
@@ -362,7 +355,7 @@ TEST(DialogsEndToEnd, HighScoreTypedNameSurvivesARestartAndTheDaysBestANewDay) {
         EXPECT_EQ(record->mEditWidget->mString, "Tess Tester");
         run.Run(200);
         EXPECT_TRUE(run.MatchesGolden("dialogs_record_name"));
-        PressEnter(run);
+        run.PressKey(Key::RETURN);
         EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE), nullptr);
         EXPECT_EQ(app.mLastScoreName, "Tess Tester");
 
@@ -379,7 +372,7 @@ TEST(DialogsEndToEnd, HighScoreTypedNameSurvivesARestartAndTheDaysBestANewDay) {
 
         // New Game from the finished game: the selector's panel slides open over the board, and its moving
         // picture is the panel as the selector itself draws it once open, without the board's table and button.
-        run.Click(30 + 54, 126 + 14);
+        run.ClickSideButton(WinMintoryApp::SIDE_NEW_GAME);
         GameSelector* selector = app.mGameSelector;
         ASSERT_NE(selector, nullptr);
         ASSERT_TRUE(selector->mOpening);

@@ -67,7 +67,7 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         run.Run(500);
 
         // Quit: the question mentions the saved game, and the board pauses behind it.
-        run.Click(30 + 54, 444 + 14);
+        run.ClickSideButton(WinMintoryApp::SIDE_QUIT);
         Dialog* quit = app.GetDialog(WinMintoryApp::DIALOG_QUIT);
         ASSERT_NE(quit, nullptr);
         EXPECT_NE(quit->mDialogLines.find("will be saved"), std::string::npos);
@@ -101,7 +101,7 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
 
         // A new Puzzle game through the New Game side button and the selector, played until no
         // move is left.
-        run.Click(30 + 54, 126 + 14);
+        run.ClickSideButton(WinMintoryApp::SIDE_NEW_GAME);
         Dialog* newGame = app.GetDialog(WinMintoryApp::DIALOG_NEW_GAME);
         ASSERT_NE(newGame, nullptr);
         run.ClickWidget(newGame->mYesButton);
@@ -130,7 +130,7 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         EXPECT_TRUE(run.MatchesGolden("end_to_end_game_over"));
 
         // Quitting after the game is over saves nothing.
-        run.Click(30 + 54, 444 + 14);
+        run.ClickSideButton(WinMintoryApp::SIDE_QUIT);
         Dialog* quit = app.GetDialog(WinMintoryApp::DIALOG_QUIT);
         ASSERT_NE(quit, nullptr);
         EXPECT_EQ(quit->mDialogLines.find("will be saved"), std::string::npos);

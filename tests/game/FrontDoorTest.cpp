@@ -19,14 +19,9 @@
 namespace Lumo::test {
 namespace {
 
-constexpr int kNewGameX = 30 + 54;
-constexpr int kNewGameY = 126 + 14;
-constexpr int kQuitX = 30 + 54;
-constexpr int kQuitY = 444 + 14;
-
 /// The New Game side button, answered yes when it asks; true once the selector is fully open.
 bool NewGameToSelector(GameRun& run) {
-    run.Click(kNewGameX, kNewGameY);
+    run.ClickSideButton(WinMintoryApp::SIDE_NEW_GAME);
     if (Dialog* ask = run.mApp->GetDialog(WinMintoryApp::DIALOG_NEW_GAME))
         run.ClickWidget(ask->mYesButton);
     WinMintoryApp& app = *run.mApp;
@@ -86,7 +81,7 @@ TEST_P(FrontDoor, TitleSelectorHelpBoardAndBackToTheSelector) {
     EXPECT_TRUE(app.mMusicInterface->IsPlaying(WinMintoryApp::SongFor(c.mType, 0)));
 
     // New Game during a game asks first; yes slides the selector in over the board.
-    run.Click(kNewGameX, kNewGameY);
+    run.ClickSideButton(WinMintoryApp::SIDE_NEW_GAME);
     Dialog* ask = app.GetDialog(WinMintoryApp::DIALOG_NEW_GAME);
     ASSERT_NE(ask, nullptr);
     run.ClickWidget(ask->mYesButton);
@@ -157,9 +152,9 @@ TEST(FrontDoorTitle, SlidesStartWhereTheArtIsHidden) {
     app.Init();
     ASSERT_NE(app.mTitleScreen, nullptr);
     TitleScreen& title = *app.mTitleScreen;
-    EXPECT_EQ(title.mLogoOffset, -app.GetGameImage(10)->GetHeight());
-    EXPECT_EQ(title.mHostOffset, app.GetGameImage(7)->GetHeight());
-    EXPECT_EQ(title.mBarOffset, app.GetGameImage(5)->GetHeight());
+    EXPECT_EQ(title.mLogoOffset, -app.GetGameImage(IMAGE_MINTORYLOGO)->GetHeight());
+    EXPECT_EQ(title.mHostOffset, app.GetGameImage(IMAGE_MRMONEYBAGS)->GetHeight());
+    EXPECT_EQ(title.mBarOffset, app.GetGameImage(IMAGE_BARANDLOGO)->GetHeight());
     EXPECT_EQ(title.mFlashLevel, 256);
     // The logo waits 24 ticks, the bar 49; the host starts at once.
     for (int tick = 0; tick < 24; ++tick)
@@ -278,7 +273,7 @@ TEST_F(AtSelector, ClickingTheChosenTypeOrSkillStartsTheGame) {
 
 TEST_F(AtSelector, NewGameOnTheSelectorStartsTheChosenGame) {
     WinMintoryApp& app = App();
-    mRun->Click(kNewGameX, kNewGameY);
+    mRun->ClickSideButton(WinMintoryApp::SIDE_NEW_GAME);
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_NEW_GAME), nullptr);
     ASSERT_NE(app.mHelpWidget, nullptr);
     EXPECT_TRUE(app.mGameSelector == nullptr || app.mGameSelector->IsClosing());
@@ -297,7 +292,7 @@ TEST(FrontDoorHelp, DontShowThisScreenAgainLastsAcrossARestart) {
         ASSERT_NE(app.mBoard, nullptr); // the link also starts the game
         EXPECT_EQ(app.mBoard->GameType(), Board::STRATEGY);
         EXPECT_TRUE(app.mDontShowHelp[1]);
-        run.Click(kQuitX, kQuitY);
+        run.ClickSideButton(WinMintoryApp::SIDE_QUIT);
         Dialog* quit = app.GetDialog(WinMintoryApp::DIALOG_QUIT);
         ASSERT_NE(quit, nullptr);
         run.ClickWidget(quit->mYesButton);

@@ -21,6 +21,7 @@
 #include "game/WinMintoryApp.h"
 #include "platform/UserFolders.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogButton.h"
 #include "widgets/HyperlinkWidget.h"
@@ -181,6 +182,16 @@ public:
     }
     /// Clicks the centre of a widget.
     void ClickWidget(Widget* widget) { Click(widget->mX + widget->mWidth / 2, widget->mY + widget->mHeight / 2); }
+    /// Clicks a side button (WinMintoryApp::SIDE_NEW_GAME, SIDE_OPTIONS or SIDE_QUIT); a failure of the test
+    /// when the buttons are not there yet.
+    void ClickSideButton(int id) {
+        for (ButtonWidget* button : mApp->mSideButtons)
+            if (button->mId == id) {
+                ClickWidget(button);
+                return;
+            }
+        ADD_FAILURE() << "no side button " << id;
+    }
 
     /// Passes until cond holds or maxMs of virtual time went by; whether it holds.
     template <class Cond>

@@ -17,6 +17,7 @@
 
 #include "graphics/FrameHash.h"
 #include "platform/Files.h"
+#include "support/PngWriter.h"
 
 namespace Lumo::test {
 namespace {
@@ -107,18 +108,7 @@ bool RecordGolden(const std::string& scene, uint64_t hash, std::string& whyNot) 
 }
 
 bool WritePng(const std::string& path, const Frame& frame) {
-    std::vector<uint8_t> rgb(frame.mPixels.size() * 3);
-    for (size_t i = 0; i < frame.mPixels.size(); ++i) {
-        rgb[i * 3] = uint8_t(frame.mPixels[i] >> 16);
-        rgb[i * 3 + 1] = uint8_t(frame.mPixels[i] >> 8);
-        rgb[i * 3 + 2] = uint8_t(frame.mPixels[i]);
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(frame.mWidth);
-    image.height = png_uint_32(frame.mHeight);
-    image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), frame.mWidth * 3, nullptr) != 0;
+    return PngWriter::WriteArgb(path, frame.mWidth, frame.mHeight, frame.mPixels, false);
 }
 
 std::optional<Frame> ReadPng(const std::string& path) {

@@ -158,12 +158,12 @@ private:
         mSubmitDisabled = submit->mDisabled;
         mAnsweredAt = loopMs;
         // The "OPTIONS" side button, then its Scores button.
-        Click(31 + 54, 189 + 14, loopMs);
+        ClickWidget(mApp.mSideButtons[WinMintoryApp::SIDE_OPTIONS], loopMs);
     }
 
     void Type(const std::string& text) {
-        constexpr uint32_t kShift = 16;
-        constexpr uint32_t kEnter = 13;
+        constexpr uint32_t kShift = Key::SHIFT;
+        constexpr uint32_t kEnter = Key::RETURN;
         for (char c : text) {
             const bool upper = c >= 'A' && c <= 'Z';
             const uint32_t key = upper ? uint32_t(c) : uint32_t(c - 32);

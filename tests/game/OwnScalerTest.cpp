@@ -53,7 +53,7 @@ std::vector<Scene> GoldenScenes() {
         if (!run.Start() || !run.ToBoard(Board::ACTION, 1))
             return scenes;
         run.Run(500);
-        run.Click(31 + 54, 189 + 14);
+        run.ClickSideButton(WinMintoryApp::SIDE_OPTIONS);
         run.Run(1500);
         keep(run, "dialogs_options");
     }

@@ -15,9 +15,6 @@
 namespace Lumo::test {
 namespace {
 
-constexpr int kQuitX = 30 + 54;
-constexpr int kQuitY = 444 + 14;
-
 std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -34,7 +31,7 @@ void PlayUntilInProgress(GameRun& run) {
 
 /// The Quit side button, then yes.
 void QuitThroughTheButton(GameRun& run) {
-    run.Click(kQuitX, kQuitY);
+    run.ClickSideButton(WinMintoryApp::SIDE_QUIT);
     Dialog* quit = run.mApp->GetDialog(WinMintoryApp::DIALOG_QUIT);
     ASSERT_NE(quit, nullptr);
     run.ClickWidget(quit->mYesButton);
@@ -74,7 +71,7 @@ TEST(SavingAndExit, AContinuedGameLeftBeforeAMoveIsOfferedAgain) {
         ASSERT_TRUE(run.Start());
         EXPECT_EQ(ContinueTheSavedGame(run), score);
         // Still the player's game: the quit question promises the save.
-        run.Click(kQuitX, kQuitY);
+        run.ClickSideButton(WinMintoryApp::SIDE_QUIT);
         Dialog* quit = run.mApp->GetDialog(WinMintoryApp::DIALOG_QUIT);
         ASSERT_NE(quit, nullptr);
         EXPECT_NE(quit->mDialogLines.find("will be saved"), std::string::npos);

@@ -73,12 +73,12 @@ TEST_P(TopScoreWaysOut, OfferTheScoreFirstAndOnlyOnce) {
 
     switch (way.mHow) {
         case How::NEW_GAME_BUTTON:
-            run.Click(30 + 54, 126 + 14);
+            run.ClickSideButton(WinMintoryApp::SIDE_NEW_GAME);
             break;
         case How::QUIT_BUTTON:
         case How::ESC_KEY: {
             if (way.mHow == How::QUIT_BUTTON)
-                run.Click(30 + 54, 444 + 14);
+                run.ClickSideButton(WinMintoryApp::SIDE_QUIT);
             else
                 run.PressKey(Key::ESCAPE);
             Dialog* quit = app.GetDialog(WinMintoryApp::DIALOG_QUIT);
@@ -145,7 +145,7 @@ TEST(TopScoreWaysOutKept, QuittingWhileThePiecesScatterSavesTheGameAndAsksNothin
     ASSERT_TRUE(run.PlayUntil([&] { return app.mBoard->mScore > 0; }, 20000));
     app.mBoard->GameOver();
     run.Pass();
-    run.Click(30 + 54, 444 + 14);
+    run.ClickSideButton(WinMintoryApp::SIDE_QUIT);
     Dialog* quit = app.GetDialog(WinMintoryApp::DIALOG_QUIT);
     ASSERT_NE(quit, nullptr);
     run.ClickWidget(quit->mYesButton);

@@ -189,7 +189,7 @@ TEST(UpdateCheckEndToEnd, OptionsCheckAtOnceWithoutTheQuestion) {
     ASSERT_TRUE(run.Start()); // the question of the start is answered no
     WinMintoryApp& app = *run.mApp;
     ASSERT_TRUE(run.ClickPlayLink());
-    run.Click(31 + 54, 189 + 14); // the "OPTIONS" side button
+    run.ClickSideButton(WinMintoryApp::SIDE_OPTIONS);
     auto* options = dynamic_cast<OptionsDialog*>(app.GetDialog(WinMintoryApp::DIALOG_OPTIONS));
     ASSERT_NE(options, nullptr);
     ASSERT_NE(options->mUpdatesButton, nullptr);

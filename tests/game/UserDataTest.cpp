@@ -20,7 +20,7 @@ void PlayAndQuit(GameRun& run) {
     WinMintoryApp& app = *run.mApp;
     ASSERT_TRUE(run.ToBoard());
     ASSERT_TRUE(run.PlayUntil([&] { return app.mBoard->IsGameInProgress(); }, 20000));
-    run.Click(30 + 54, 444 + 14);
+    run.ClickSideButton(WinMintoryApp::SIDE_QUIT);
     Dialog* quit = app.GetDialog(WinMintoryApp::DIALOG_QUIT);
     ASSERT_NE(quit, nullptr);
     ASSERT_NE(quit->mYesButton, nullptr);

@@ -168,17 +168,18 @@ TEST_F(GameFlow, ResourcesAndScreensAfterLoading) {
     EXPECT_EQ(app.mCompletedLoadingThreadTasks, 72);
     EXPECT_EQ(app.mNumLoadingThreadTasks, 72);
     for (int i = 0; i < NUM_IMAGES; ++i)
-        EXPECT_EQ(app.GetGameImage(i) != nullptr, i != 13 && i != 65 && i != 66) << i;
+        EXPECT_EQ(app.GetGameImage(i) != nullptr, i != IMAGE_SPARE_13 && i != IMAGE_SPARE_65 && i != IMAGE_SPARE_66)
+            << i;
     for (int cursor = 0; cursor < LumoApp::NUM_CURSORS; ++cursor)
         EXPECT_EQ(app.mCursorImages[cursor], app.GetGameImage(cursor));
     // Countdown sizes: a cell of "countdown" is 120 wide; step 0 scales by 8/9: (int)(120 * 8 / 9) = 106,
     // odd-ised to 107, and the picture keeps the cell's size.
     ASSERT_NE(app.mCountdownImages[7][2], nullptr);
-    EXPECT_EQ(app.mCountdownImages[0][0]->GetWidth(), app.GetGameImage(40)->GetWidth());
+    EXPECT_EQ(app.mCountdownImages[0][0]->GetWidth(), app.GetGameImage(IMAGE_COUNTDOWN)->GetWidth());
     EXPECT_EQ(app.mCheckboxImages[1]->GetWidth(), 22);
     EXPECT_EQ(app.mSelectorStripImage->GetWidth(), 455);
-    EXPECT_EQ(app.mBillImages[3]->GetWidth(), int(app.GetGameImage(57)->GetWidth() * 0.6));
-    EXPECT_EQ(app.mHostFaceImages[5]->GetHeight(), app.GetGameImage(55)->GetHeight());
+    EXPECT_EQ(app.mBillImages[3]->GetWidth(), int(app.GetGameImage(IMAGE_BILL)->GetWidth() * 0.6));
+    EXPECT_EQ(app.mHostFaceImages[5]->GetHeight(), app.GetGameImage(IMAGE_MRMONEY)->GetHeight());
     // The side buttons sit over the board, so they can be clicked.
     ASSERT_EQ(app.mSideButtons.size(), 3u);
     EXPECT_EQ(app.mWidgetManager->GetWidgetAt(84, 458), static_cast<Widget*>(app.mSideButtons[2]));
@@ -195,10 +196,10 @@ TEST_F(GameFlow, DialogsAreMadeAndPlacedAlike) {
     EXPECT_EQ(dialog->mWidth, 348);
     EXPECT_EQ(dialog->mHeight, dialog->GetPreferredHeight(348));
     EXPECT_EQ(dialog->GetColor(1), Color(0, 255, 0));
-    EXPECT_EQ(dialog->mComponentImage, app.GetGameImage(29));
+    EXPECT_EQ(dialog->mComponentImage, app.GetGameImage(IMAGE_OLDDIALOG));
     // A modal dialog pauses the board; closing the last one gives the board the focus again.
     EXPECT_GT(app.mBoard->mPauseCount, 0);
-    app.ButtonDepress(3000 + WinMintoryApp::DIALOG_NEW_GAME);
+    app.ButtonDepress(Dialog::kNoIdOffset + WinMintoryApp::DIALOG_NEW_GAME);
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_NEW_GAME), nullptr);
     EXPECT_EQ(app.mBoard->mPauseCount, 0);
     EXPECT_TRUE(app.mBoard->mHasFocus);
@@ -209,20 +210,20 @@ TEST_F(GameFlow, ContinueAnswers) {
     ASSERT_TRUE(app.mBoard->SaveGame());
     app.AskContinueGame();
     ASSERT_NE(app.GetDialog(WinMintoryApp::DIALOG_CONTINUE), nullptr);
-    // No (3005): the saved game is gone, so the question is not asked again.
-    app.ButtonDepress(3005);
+    // No: the saved game is gone, so the question is not asked again.
+    app.ButtonDepress(Dialog::kNoIdOffset + WinMintoryApp::DIALOG_CONTINUE);
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_CONTINUE), nullptr);
     EXPECT_FALSE(Board::SavedGameExists());
     app.AskContinueGame();
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_CONTINUE), nullptr);
 
-    // Yes (2005): a new board with the saved position; the file stays until the game is saved again or
+    // Yes: a new board with the saved position; the file stays until the game is saved again or
     // ends.
     app.mBoard->mScore = 4321;
     ASSERT_TRUE(app.mBoard->SaveGame());
     app.AskContinueGame();
     Board* before = app.mBoard;
-    app.ButtonDepress(2005);
+    app.ButtonDepress(Dialog::kYesIdOffset + WinMintoryApp::DIALOG_CONTINUE);
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_NE(app.mBoard, before);
     EXPECT_EQ(app.mBoard->mScore, 4321);

@@ -4,13 +4,12 @@
 # real time) replays headless, and in the window, to the same end: the same run and the same saved game.
 # Exit 77 (skipped) when Xvfb or xdotool is missing.
 set -u
-. "$(dirname "$0")/../support/wait_for_window.sh"
+. "$(dirname "$0")/../support/virtual_display.sh"
 program=$1
 mode=${2:-outer}
 if [ "$mode" = inner ]; then
     # Job control, so that the background program does not start with SIGINT ignored.
     set -m
-    export SDL_AUDIODRIVER=dummy
     replay=$3
     recorded=$4
     windowed=$5
@@ -43,17 +42,11 @@ if [ "$mode" = inner ]; then
     "$program" --replay "$replay" --window >"$windowed" 2>/dev/null
     exit
 fi
-command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
-command -v xdotool >/dev/null 2>&1 || { echo "xdotool is not installed"; exit 77; }
-unset LUMO_HEADLESS
+require_program xvfb-run
+require_program xdotool
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
-# -noreset: without it the server restarts when its last program ends, and one started just then finds
-# no display.
-xvfb-run -a -s "-screen 0 800x600x24 -noreset" "$0" "$program" inner "$work/game.replay" "$work/recorded" "$work/windowed" ||
-    exit 1
+run_on_virtual_display 800x600 "$0" "$program" inner "$work/game.replay" "$work/recorded" "$work/windowed" || exit 1
 "$program" --replay "$work/game.replay" >"$work/replayed" || { echo "the replay failed"; cat "$work/replayed"; exit 1; }
 echo "recorded:"; cat "$work/recorded"
 echo "replayed:"; cat "$work/replayed"

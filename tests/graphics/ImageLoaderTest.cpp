@@ -14,6 +14,7 @@
 #include "GifWriter.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/MemoryImage.h"
+#include "support/PngWriter.h"
 
 using namespace Lumo;
 namespace fs = std::filesystem;
@@ -51,28 +52,7 @@ protected:
 
 /// PNG bytes through libpng's writer.
 std::vector<uint8_t> Png(int w, int h, int colorType, int bitDepth, bool interlaced, const std::vector<uint8_t>& raw) {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-            v->insert(v->end(), data, data + n);
-        },
-        nullptr);
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), bitDepth, colorType,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    size_t rowBytes = raw.size() / size_t(h);
-    std::vector<png_bytep> rows;
-    for (int y = 0; y < h; ++y)
-        rows.push_back(const_cast<png_bytep>(raw.data() + size_t(y) * rowBytes));
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return test::PngWriter::Encode(w, h, colorType, bitDepth, interlaced, raw);
 }
 
 /// JPEG bytes through libjpeg's writer (components 1 or 3).

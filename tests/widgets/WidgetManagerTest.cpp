@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/KeyCodes.h"
 #include "graphics/MemoryImage.h"
 #include "widgets/Widget.h"
 #include "widgets/WidgetManager.h"
@@ -230,12 +231,12 @@ TEST(WidgetManagerTest, KeysGoToTheFocusWidgetAndCtrlTabToTheDefaultTab) {
     manager.mDefaultTab = &tab;
     log.clear();
     manager.KeyChar('x');
-    manager.KeyDown(17);
-    manager.KeyChar(9);
-    manager.KeyUp(17);
-    manager.KeyChar(9);
+    manager.KeyDown(Key::CONTROL);
+    manager.KeyChar(Key::TAB);
+    manager.KeyUp(Key::CONTROL);
+    manager.KeyChar(Key::TAB);
     EXPECT_EQ(log, (std::vector<std::string>{"focus char 120", "tab char 9", "focus char 9"}));
-    EXPECT_FALSE(manager.mKeyDown[17]);
+    EXPECT_FALSE(manager.mKeyDown[Key::CONTROL]);
 }
 
 TEST(WidgetManagerTest, TabMovesTheFocusAlongTheTabChain) {
@@ -246,12 +247,12 @@ TEST(WidgetManagerTest, TabMovesTheFocusAlongTheTabChain) {
     manager.AddWidget(&a);
     manager.AddWidget(&b);
     manager.SetFocus(&a);
-    manager.KeyDown(9);
+    manager.KeyDown(Key::TAB);
     EXPECT_EQ(manager.mFocusWidget, &b);
     EXPECT_TRUE(b.mHasFocus);
     EXPECT_FALSE(a.mHasFocus);
-    manager.KeyDown(16);
-    manager.KeyDown(9);
+    manager.KeyDown(Key::SHIFT);
+    manager.KeyDown(Key::TAB);
     EXPECT_EQ(manager.mFocusWidget, &a);
 }
 
