@@ -47,7 +47,7 @@ bool InputPlayer::NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& ev
     // The recorded run ended within its last pass at mEndTime; one still running after it went another way.
     if (mNext == mEvents.size() && loopMs > mEndTime && !mClosedAtEnd) {
         mClosedAtEnd = true;
-        event = {WindowEventKind::Close, 0, 0, 0};
+        event = {WindowEventKind::Close, kEndOfReplaySignal, 0, 0};
         return true;
     }
     return false;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,9 +12,13 @@ namespace Lumo {
 /// Hands recorded events to the loop when its clock reaches their times, in their order. The desktop's
 /// own input is dropped, except a request to close (the window's button or a quit signal), so a replay
 /// in the window can still be ended. When the loop reaches the recorded end and the program is still
-/// running, the player closes it as the window's button would. Main thread only.
+/// running, the player closes it as a quit signal would: nobody is there to answer a question, such as
+/// the name for a finished game's top score. Main thread only.
 class InputPlayer : public InputJournal {
 public:
+    /// The signal number the close at the recorded end carries (SIGTERM's, the system's request to end).
+    static constexpr uint32_t kEndOfReplaySignal = SIGTERM;
+
     /// events sorted by time.
     InputPlayer(std::vector<TimedWindowEvent> events, uint32_t endTime);
 

@@ -12,6 +12,8 @@
 #include "game/WinMintoryApp.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/Dialog.h"
+#include "widgets/DialogButton.h"
 #include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -30,8 +32,10 @@ public:
 
     void operator()(WinMintoryApp& app, uint32_t loopMs) {
         auto* platform = static_cast<HeadlessPlatform*>(app.GetPlatform());
-        if (mClosed)
+        if (mClosed) {
+            DeclineTheName(app, *platform, loopMs);
             return;
+        }
         if (mClaimAsked && !app.mClaimRecorder->IsClaimRequested()) {
             Close(*platform);
             return;
@@ -90,6 +94,20 @@ public:
     }
 
 private:
+    /// Closing the window over a finished game offers its top score first; the run is already claimed, so the
+    /// question is answered CANCEL and the program goes on to end.
+    void DeclineTheName(WinMintoryApp& app, HeadlessPlatform& platform, uint32_t loopMs) {
+        if (loopMs < mNextAction)
+            return;
+        mNextAction = loopMs + kMenuActionEvery;
+        if (mReleasePending) {
+            mReleasePending = false;
+            platform.PushEvent({WindowEventKind::LeftUp, 0, mX, mY});
+            return;
+        }
+        if (const Dialog* record = app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE))
+            ClickWidget(platform, record->mNoButton, loopMs);
+    }
     void Close(HeadlessPlatform& platform) {
         mClosed = true;
         platform.PushEvent({WindowEventKind::Close, 0, 0, 0});

@@ -21,6 +21,8 @@
 #include "platform/Files.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/Dialog.h"
+#include "widgets/DialogButton.h"
 #include "widgets/HyperlinkWidget.h"
 #include "widgets/WidgetManager.h"
 
@@ -44,12 +46,18 @@ public:
 
     void operator()(WinMintoryApp& app, uint32_t loopMs) {
         auto* platform = static_cast<HeadlessPlatform*>(app.GetPlatform());
-        if (mClosed || loopMs < mNextAction)
+        if (loopMs < mNextAction)
             return;
         mNextAction = loopMs + kActionEvery;
         if (mReleasePending) {
             mReleasePending = false;
             platform->PushEvent({WindowEventKind::LeftUp, 0, mX, mY});
+            return;
+        }
+        if (mClosed) {
+            // Closing over a finished game offers its top score first; nobody is there to type a name.
+            if (const Dialog* record = app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE))
+                ClickWidget(*platform, record->mNoButton, loopMs);
             return;
         }
         if (app.mBoard != nullptr && mBoardSince == 0)
