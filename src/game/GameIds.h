@@ -1,219 +1,39 @@
 // SPDX-License-Identifier: MIT
 // The game's named ids: images, sounds, songs, the host's phrases and the help bubbles. Each id is
-// the index into its table; the file names sit beside their ids so the two cannot drift apart.
+// the index into its table. The images and sounds come from the content manifest, whose rows give each id its
+// file, so the ids and the names cannot drift apart.
 #pragma once
 #include <array>
 
+#include "game/ContentManifest.h"
+
 namespace Lumo {
 
-/// Images of the application's table, named after their files ("" for the places no screen uses).
-enum ImageId {
-    IMAGE_CURSOR_POINTER = 0,
-    IMAGE_CURSOR_HAND = 1,
-    IMAGE_CURSOR_DRAGGING = 2,
-    IMAGE_CURSOR_TEXT = 3,
-    IMAGE_TITLEBACK = 4,
-    IMAGE_BARANDLOGO = 5,
-    IMAGE_GOLDBAR = 6,
-    IMAGE_MRMONEYBAGS = 7,
-    IMAGE_TITLECIGARTIP = 8,
-    IMAGE_TITLEEYEGLOW = 9,
-    IMAGE_MINTORYLOGO = 10,
-    IMAGE_VADOZED = 11,
-    IMAGE_DOLLARSTRIP = 12,
-    IMAGE_SPARE_13 = 13,
-    IMAGE_LEVELFONT = 14,
-    IMAGE_FLOATFONT = 15,
-    IMAGE_LEVEL = 16,
-    IMAGE_LEFTBAR = 17,
-    IMAGE_BACKDROP = 18,
-    IMAGE_RIGHTBAR1 = 19,
-    IMAGE_RIGHTBAR2 = 20,
-    IMAGE_COIN = 21,
-    IMAGE_STACK = 22,
-    IMAGE_COINS = 23,
-    IMAGE_HORZCOINS = 24,
-    IMAGE_BAG = 25,
-    IMAGE_EXPLOSION = 26,
-    IMAGE_DOLLAR = 27,
-    IMAGE_SPARKLE = 28,
-    IMAGE_OLDDIALOG = 29,
-    IMAGE_DIALOG = 30,
-    IMAGE_DIALOGLIGHT = 31,
-    IMAGE_DIALOGGLOW = 32,
-    IMAGE_DIALOGBUTTON = 33,
-    IMAGE_BUTTONSTATES = 34,
-    IMAGE_SLIDERTRACK = 35,
-    IMAGE_SLIDERTHUMB = 36,
-    IMAGE_CHECKBOXES = 37,
-    IMAGE_RANKSTRIP = 38,
-    IMAGE_GAMEOVER = 39,
-    IMAGE_COUNTDOWN = 40,
-    IMAGE_BARBAGDISPLAY = 41,
-    IMAGE_MOUTHS = 42,
-    IMAGE_LEVELUP = 43,
-    IMAGE_EDITBOX = 44,
-    IMAGE_BAGHOLDER = 45,
-    IMAGE_GLOWBAG = 46,
-    IMAGE_WAITBAR = 47,
-    IMAGE_SELECTBACK = 48,
-    IMAGE_GAMETYPESTEXT = 49,
-    IMAGE_ILLUSTRATIONS = 50,
-    IMAGE_SKILLSTEXT = 51,
-    IMAGE_SKILLSPRESSED = 52,
-    IMAGE_BOTTOMLINE = 53,
-    IMAGE_COINGLOW = 54,
-    IMAGE_MRMONEY = 55,
-    IMAGE_HOST_MOUTHS = 56, ///< a second load of "mouths": the host's faces are built from it
-    IMAGE_BILL = 57,
-    IMAGE_GAMEDIFFTYPE = 58,
-    IMAGE_STARTTEXT = 59,
-    IMAGE_FLOATLOGO = 60,
-    IMAGE_PAUSEBACKDROP = 61,
-    IMAGE_STARTARROWS = 62,
-    IMAGE_INSTRUCTOARROWS = 63,
-    IMAGE_INSTRUCTOTEXT = 64,
-    IMAGE_SPARE_65 = 65,
-    IMAGE_SPARE_66 = 66,
-    IMAGE_HELPCIRCLES = 67,
-    IMAGE_CLOUDS = 68,
-    IMAGE_BIGARROW = 69,
-    IMAGE_NOMOREMOVES = 70,
-    NUM_IMAGES = 71
-};
+#define MINTORY_IMAGE_ID(id, ...) IMAGE_##id,
+/// Images of the application's table, named after their files (IMAGE_SPARE_n for the places no screen uses).
+enum ImageId { MINTORY_IMAGES(MINTORY_IMAGE_ID, MINTORY_IMAGE_ID, MINTORY_IMAGE_ID) NUM_IMAGES };
+#undef MINTORY_IMAGE_ID
+static_assert(NUM_IMAGES == int(Content::kImages.size()));
 
-inline constexpr std::array<const char*, NUM_IMAGES> kImageNames = {"cursor_pointer",
-                                                                    "cursor_hand",
-                                                                    "cursor_dragging",
-                                                                    "cursor_text",
-                                                                    "titleback",
-                                                                    "barandlogo",
-                                                                    "goldbar",
-                                                                    "mrmoneybags",
-                                                                    "titlecigartip",
-                                                                    "titleeyeglow",
-                                                                    "mintorylogo",
-                                                                    "vadozed",
-                                                                    "dollarstrip",
-                                                                    "",
-                                                                    "levelfont",
-                                                                    "floatfont",
-                                                                    "level",
-                                                                    "leftbar",
-                                                                    "backdrop",
-                                                                    "rightbar1",
-                                                                    "rightbar2",
-                                                                    "coin",
-                                                                    "stack",
-                                                                    "coins",
-                                                                    "horzcoins",
-                                                                    "bag",
-                                                                    "explosion",
-                                                                    "dollar",
-                                                                    "sparkle",
-                                                                    "olddialog",
-                                                                    "dialog",
-                                                                    "dialoglight",
-                                                                    "dialogglow",
-                                                                    "dialogbutton",
-                                                                    "buttonstates",
-                                                                    "slidertrack",
-                                                                    "sliderthumb",
-                                                                    "checkboxes",
-                                                                    "rankstrip",
-                                                                    "gameover",
-                                                                    "countdown",
-                                                                    "barbagdisplay",
-                                                                    "mouths",
-                                                                    "levelup",
-                                                                    "editbox",
-                                                                    "bagholder",
-                                                                    "glowbag",
-                                                                    "waitbar",
-                                                                    "selectback",
-                                                                    "gametypestext",
-                                                                    "illustrations",
-                                                                    "skillstext",
-                                                                    "skillspressed",
-                                                                    "bottomline",
-                                                                    "coinglow",
-                                                                    "mrmoney",
-                                                                    "mouths",
-                                                                    "bill",
-                                                                    "gamedifftype",
-                                                                    "starttext",
-                                                                    "floatlogo",
-                                                                    "pausebackdrop",
-                                                                    "startarrows",
-                                                                    "instructoarrows",
-                                                                    "instructotext",
-                                                                    "",
-                                                                    "",
-                                                                    "helpcircles",
-                                                                    "clouds",
-                                                                    "bigarrow",
-                                                                    "nomoremoves"};
-
+#define MINTORY_SOUND_ID(id, ...) SOUND_##id,
 /// Sounds of the sound manager, named after their files.
-enum SoundId {
-    SOUND_CLEARCOINS = 0,
-    SOUND_CLEARCOINS2 = 1,
-    SOUND_CLEARCOINS3 = 2,
-    SOUND_PIECEHIT = 3,
-    SOUND_MOVEUP = 4,
-    SOUND_BONUSDROP = 5,
-    SOUND_BAGHIT = 6,
-    SOUND_GOTBAG = 7,
-    SOUND_GETREADY = 8,
-    SOUND_GO = 9,
-    SOUND_BUTTONCLICK = 10,
-    SOUND_TONE1 = 11,
-    SOUND_TONE2 = 12,
-    SOUND_TONE3 = 13,
-    SOUND_TONE4 = 14,
-    SOUND_TONE5 = 15,
-    SOUND_TONE6 = 16,
-    SOUND_TONE7 = 17,
-    SOUND_TONE8 = 18,
-    SOUND_TONE9 = 19,
-    SOUND_TONEPUZZLE = 20,
-    SOUND_WARNING = 21,
-    SOUND_GAMEOVERTONE = 22,
-    SOUND_EXPLODE = 23,
-    SOUND_GAMEOVER = 24,
-    SOUND_LEVELUP = 25,
-    SOUND_GOODJOB = 26,
-    SOUND_EXCELLENT = 27,
-    SOUND_INCREDIBLE = 28,
-    SOUND_AWESOME = 29,
-    SOUND_UNBELIEVABLE = 30,
-    SOUND_MINTORY = 31,
-    SOUND_THREE = 32,
-    SOUND_TWO = 33,
-    SOUND_ONE = 34,
-    SOUND_BAD = 35,
-    SOUND_COINTUBE = 36,
-    SOUND_WELCOME = 37,
-    SOUND_SPEEDBONUS = 38,
-    SOUND_BONUS = 39,
-    SOUND_SUPERBONUS = 40,
-    SOUND_MEGAMONEY = 41,
-    SOUND_ACTION = 42,
-    SOUND_STRATEGY = 43,
-    SOUND_PUZZLE = 44,
-    SOUND_WAKEUP = 45,
-    SOUND_ANEWHIGHSCORE = 46,
-    SOUND_LOVEIT = 47,
-    NUM_SOUNDS = 48
-};
+enum SoundId { MINTORY_SOUNDS(MINTORY_SOUND_ID) NUM_SOUNDS };
+#undef MINTORY_SOUND_ID
+static_assert(NUM_SOUNDS == int(Content::kSounds.size()));
 
-inline constexpr std::array<const char*, NUM_SOUNDS> kSoundNames = {
-    "clearcoins", "clearcoins2", "clearcoins3", "piecehit",  "moveup",     "bonusdrop", "baghit",        "gotbag",
-    "getready",   "go",          "buttonclick", "tone1",     "tone2",      "tone3",     "tone4",         "tone5",
-    "tone6",      "tone7",       "tone8",       "tone9",     "tonepuzzle", "warning",   "gameovertone",  "explode",
-    "gameover",   "levelup",     "goodjob",     "excellent", "incredible", "awesome",   "unbelievable",  "mintory",
-    "three",      "two",         "one",         "bad",       "cointube",   "welcome",   "speedbonus",    "bonus",
-    "superbonus", "megamoney",   "action",      "strategy",  "puzzle",     "wakeup",    "anewhighscore", "loveit"};
+inline constexpr std::array<const char*, NUM_IMAGES> kImageNames = [] {
+    std::array<const char*, NUM_IMAGES> names{};
+    for (size_t id = 0; id < names.size(); ++id)
+        names[id] = Content::kImages[id].mName;
+    return names;
+}();
+
+inline constexpr std::array<const char*, NUM_SOUNDS> kSoundNames = [] {
+    std::array<const char*, NUM_SOUNDS> names{};
+    for (size_t id = 0; id < names.size(); ++id)
+        names[id] = Content::kSounds[id].mName;
+    return names;
+}();
 
 /// Songs: the music module is loaded once per id, and each id starts from its own order.
 enum SongId {

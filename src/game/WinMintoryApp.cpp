@@ -252,10 +252,10 @@ bool WinMintoryApp::SoundsNeedUnpacking() const {
     // Ogg and MP3 sounds are decoded once into a cache file (in the user's cache folder).
     const auto* manager = dynamic_cast<const DSoundManager*>(mSoundManager);
     for (const char* name : kSoundNames) {
-        const std::string base = std::string("sounds\\") + name;
+        const std::string base = std::string(Content::kSoundFolder) + "\\" + name;
         const bool compressed = FileExists(NativePath(base + ".ogg")) || FileExists(NativePath(base + ".mp3"));
-        const std::string cache =
-            manager != nullptr ? manager->CacheFileFor(base) : "sounds\\cached_" + std::string(name) + ".wav";
+        const std::string cache = manager != nullptr ? manager->CacheFileFor(base)
+                                                     : std::string(Content::kSoundFolder) + "\\cached_" + name + ".wav";
         if (compressed && !FileExists(NativePath(cache))) {
             return true;
         }

@@ -99,8 +99,8 @@ public:
     bool mTopHintShownOnce = false;
 
     // --- The application: resources, settings, screens and dialogs ---
-    static constexpr int kLoadingTasks = 72;
-    static constexpr const char* kMusicFile = "music\\ZirozuvOdoz_Mintory.it";
+    /// The loading thread's steps: the sounds, then the pictures it makes from the images.
+    static constexpr int kLoadingTasks = NUM_SOUNDS + 24;
 
     enum DialogId {
         DIALOG_NEW_GAME = 0,

@@ -70,6 +70,11 @@ uint32_t* PixelsOf(Image* image) {
     return memory != nullptr ? memory->GetPixels() : nullptr;
 }
 
+/// A font file of the data folder.
+std::string FontFile(Content::FontFile file) {
+    return std::string(Content::kDataFolder) + "/" + Content::kFontFiles[size_t(file)];
+}
+
 ImageFont* Variant(ImageFont* base, std::initializer_list<const char*> tags, bool prepare) {
     auto* font = new ImageFont(*base);
     for (const char* tag : tags)
@@ -94,9 +99,10 @@ bool WinMintoryApp::LoadImageByIndex(int index) {
     // The places no screen uses stay empty.
     if (name.empty())
         return true;
-    DDImage* image = LoadDisplayImage("images\\" + name);
+    const std::string file = std::string(Content::kImageFolder) + "\\" + name;
+    DDImage* image = LoadDisplayImage(file);
     if (image == nullptr) {
-        Popup("Failed to load images\\" + name);
+        Popup("Failed to load " + file);
         mLoadingFailed = true;
         return false;
     }
@@ -133,7 +139,7 @@ void WinMintoryApp::Init() {
     // Without a sound device (a run for its outcome only) or without the module the game plays silent, as
     // it does with the music turned down.
     for (int song = 0; song < NUM_SONGS; ++song)
-        (void)mMusicInterface->LoadMusic(song, NativePath(kMusicFile));
+        (void)mMusicInterface->LoadMusic(song, std::string(Content::kMusicFolder) + "/" + Content::kMusicFile);
     mMusicInterface->PlayMusic(SONG_TITLE, kTitleSongOrder);
     mCursorImages[CURSOR_POINTER] = mImages[IMAGE_CURSOR_POINTER];
     mCursorImages[CURSOR_HAND] = mImages[IMAGE_CURSOR_HAND];
@@ -142,31 +148,31 @@ void WinMintoryApp::Init() {
 }
 
 bool WinMintoryApp::CreateFonts() {
-    mMainFont = new ImageFont(this, NativePath("data\\mintoryfont1.txt"));
+    mMainFont = new ImageFont(this, FontFile(Content::FONT_MAIN));
     mMainFontNoShadow = Variant(mMainFont, {"noshadow"}, false);
     mMainFontOutline = Variant(mMainFont, {"outline", "noshadow"}, false);
     mMainFontUnderlined = Variant(mMainFont, {"underlined"}, true);
     mMainFontOutlineUnderlined = Variant(mMainFont, {"outline", "underlined"}, true);
-    mTitleFont = new ImageFont(this, NativePath("data\\mintoryfont3.txt"));
+    mTitleFont = new ImageFont(this, FontFile(Content::FONT_TITLE));
     mTitleFontOutline = Variant(mTitleFont, {"outline"}, true);
     mTitleFontUnderlined = Variant(mTitleFont, {"underlined"}, true);
     mTitleFontOutlineUnderlined = Variant(mTitleFont, {"outline", "underlined"}, true);
-    mScoreFont = new ImageFont(this, NativePath("data\\scorefont.txt"));
+    mScoreFont = new ImageFont(this, FontFile(Content::FONT_SCORE));
     mScoreFontSmall = new ImageFont(*mScoreFont);
     mScoreFontSmall->SetPointSize(20);
-    mLevelFont = new ImageFont(mImages[IMAGE_LEVELFONT], NativePath("data\\levelfont.txt"));
-    mFloatFont = new ImageFont(this, NativePath("data\\floatfont.txt"));
+    mLevelFont = new ImageFont(mImages[IMAGE_LEVELFONT], FontFile(Content::FONT_LEVEL_WIDTHS));
+    mFloatFont = new ImageFont(this, FontFile(Content::FONT_FLOAT));
     // A font that did not load would draw nothing: the texts in it would silently vanish.
-    const std::pair<ImageFont*, const char*> loaded[] = {{mMainFont, "data\\mintoryfont1.txt"},
-                                                         {mTitleFont, "data\\mintoryfont3.txt"},
-                                                         {mScoreFont, "data\\scorefont.txt"},
-                                                         {mLevelFont, "data\\levelfont.txt"},
-                                                         {mFloatFont, "data\\floatfont.txt"}};
-    for (const auto& [font, name] : loaded) {
+    const std::pair<ImageFont*, Content::FontFile> loaded[] = {{mMainFont, Content::FONT_MAIN},
+                                                               {mTitleFont, Content::FONT_TITLE},
+                                                               {mScoreFont, Content::FONT_SCORE},
+                                                               {mLevelFont, Content::FONT_LEVEL_WIDTHS},
+                                                               {mFloatFont, Content::FONT_FLOAT}};
+    for (const auto& [font, file] : loaded) {
         if (!font->IsUsable()) {
             // A descriptor error has been shown already, with its line.
             if (!font->mFontData->mErrorReported)
-                Popup(std::string("Failed to load ") + name);
+                Popup(std::string("Failed to load ") + Content::kDataFolder + "\\" + Content::kFontFiles[file]);
             return false;
         }
     }
@@ -201,10 +207,10 @@ void WinMintoryApp::LoadingThreadProc() {
         mCompletedLoadingThreadTasks += NUM_SOUNDS;
     } else {
         for (int id = 0; id < NUM_SOUNDS; ++id) {
-            const std::string name = kSoundNames[size_t(id)];
-            if (!mSoundManager->LoadSound(unsigned(id), NativePath("sounds\\" + name))) {
+            const std::string file = std::string(Content::kSoundFolder) + "\\" + kSoundNames[size_t(id)];
+            if (!mSoundManager->LoadSound(unsigned(id), NativePath(file))) {
                 // Shown by the main thread once loading has ended (LoadingThreadCompleted).
-                mLoadingFailure = "Failed to load sounds\\" + name;
+                mLoadingFailure = "Failed to load " + file;
                 mLoadingFailed = true;
                 return;
             }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,16 +28,20 @@ TEST(Generator, RepaintingGivesTheSameBytes) {
     ::setenv("LSAN_OPTIONS", ("suppressions=" + suppressions).c_str(), 1);
     const std::string command = std::string(LUMO_ARTGEN) + " " + fresh.string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    int files = 0;
+    // Every file the build wrote is painted again, byte for byte, and nothing else is (which files those are
+    // is the content manifest's test).
     for (const char* folder : {"images", "data"}) {
+        std::set<std::string> painted;
         for (const fs::directory_entry& entry : fs::directory_iterator(fresh / folder)) {
             const fs::path built = fs::path(LUMO_GAME_DIR) / folder / entry.path().filename();
             EXPECT_EQ(ReadAll(entry.path()), ReadAll(built)) << built;
-            ++files;
+            painted.insert(entry.path().filename().string());
         }
+        std::set<std::string> built;
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(LUMO_GAME_DIR) / folder))
+            built.insert(entry.path().filename().string());
+        EXPECT_EQ(painted, built) << folder;
     }
-    // 67 image files, 2 alpha images, and in data/ 5 descriptors and 11 glyph pictures.
-    EXPECT_EQ(files, 67 + 2 + 5 + 11);
     fs::remove_all(fresh);
 }
 

@@ -215,6 +215,9 @@ TEST(ImageContent, EveryLoaderPathIsUsed) {
             case Format::Gif:
                 EXPECT_TRUE(std::filesystem::exists(stem + ".gif")) << stem;
                 break;
+            case Format::None:
+                ADD_FAILURE() << "a spare place in the painted table: " << stem;
+                break;
         }
     }
     EXPECT_GT(counts[Format::Png], 0);

@@ -16,7 +16,7 @@ struct ArtEntry {
     PaintFunction paint;
 };
 
-// Every painted image, by file name (the two host mouth loads share one entry).
+// Every painted image by file name, as the game's content manifest names its painter (the mouths twice).
 const std::vector<ArtEntry>& ArtTable();
 // A transparent canvas of the manifest size of the named image.
 Canvas NewCanvas(std::string_view name);

@@ -4,76 +4,17 @@
 
 namespace Mintory::Art {
 
+// The painter column of the game's content manifest; the font images are the font generator's.
+#define ART_PAINTED(id, name, format, width, height, cellWidth, cellHeight, painter) {name, painter},
+#define ART_NOT_PAINTED(...)
+
 const std::vector<ArtEntry>& ArtTable() {
-    static const std::vector<ArtEntry> table = {
-        {"cursor_pointer", Widgets::CursorPointer},
-        {"cursor_hand", Widgets::CursorHand},
-        {"cursor_dragging", Widgets::CursorDragging},
-        {"cursor_text", Widgets::CursorText},
-        {"titleback", Title::TitleBack},
-        {"barandlogo", Title::BarAndLogo},
-        {"goldbar", Title::GoldBar},
-        {"mrmoneybags", Title::MrMoneyBags},
-        {"titlecigartip", Title::CigarTip},
-        {"titleeyeglow", Title::EyeGlow},
-        {"mintorylogo", Title::MintoryLogo},
-        {"vadozed", Title::Vadozed},
-        {"dollarstrip", Title::DollarStrip},
-        {"level", Board::Level},
-        {"leftbar", Board::LeftBar},
-        {"backdrop", Board::Backdrop},
-        {"rightbar1", Board::RightBar1},
-        {"rightbar2", Board::RightBar2},
-        {"coin", Pieces::MeterCoin},
-        {"stack", Pieces::Stack},
-        {"coins", Pieces::Coins},
-        {"horzcoins", Pieces::HorzCoins},
-        {"bag", Pieces::Bag},
-        {"explosion", Pieces::Explosion},
-        {"dollar", Pieces::Dollar},
-        {"sparkle", Pieces::Sparkle},
-        {"olddialog", Widgets::OldDialog},
-        {"dialog", Widgets::Dialog},
-        {"dialoglight", Widgets::DialogLight},
-        {"dialogglow", Widgets::DialogGlow},
-        {"dialogbutton", Widgets::DialogButton},
-        {"buttonstates", Board::ButtonStates},
-        {"slidertrack", Widgets::SliderTrack},
-        {"sliderthumb", Widgets::SliderThumb},
-        {"checkboxes", Widgets::Checkboxes},
-        {"rankstrip", Board::RankStrip},
-        {"gameover", Board::GameOver},
-        {"countdown", Board::Countdown},
-        {"barbagdisplay", Pieces::BarBagDisplay},
-        {"mouths", Host::Mouths},
-        {"levelup", Board::LevelUp},
-        {"editbox", Widgets::EditBox},
-        {"bagholder", Pieces::BagHolder},
-        {"glowbag", Pieces::GlowBag},
-        {"waitbar", Widgets::WaitBar},
-        {"selectback", Selector::SelectBack},
-        {"gametypestext", Selector::GameTypesText},
-        {"illustrations", Selector::Illustrations},
-        {"skillstext", Selector::SkillsText},
-        {"skillspressed", Selector::SkillsPressed},
-        {"bottomline", Board::BottomLine},
-        {"coinglow", Pieces::CoinGlow},
-        {"mrmoney", Host::Face},
-        {"bill", Pieces::Bill},
-        {"gamedifftype", Board::GameDiffType},
-        {"starttext", Selector::StartText},
-        {"floatlogo", Board::FloatLogo},
-        {"pausebackdrop", Board::PauseBackdrop},
-        {"startarrows", Selector::StartArrows},
-        {"instructoarrows", Board::InstructoArrows},
-        {"instructotext", Board::InstructoText},
-        {"helpcircles", Help::HelpCircles},
-        {"clouds", Widgets::Clouds},
-        {"bigarrow", Help::BigArrow},
-        {"nomoremoves", Board::NoMoreMoves},
-    };
+    static const std::vector<ArtEntry> table = {MINTORY_IMAGES(ART_PAINTED, ART_NOT_PAINTED, ART_NOT_PAINTED)};
     return table;
 }
+
+#undef ART_PAINTED
+#undef ART_NOT_PAINTED
 
 Canvas NewCanvas(std::string_view name) {
     for (const ImageSpec& item : kImages) {

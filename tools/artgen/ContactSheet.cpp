@@ -32,6 +32,8 @@ const char* FormatName(Format f) {
             return "JPEG+alpha";
         case Format::Gif:
             return "GIF";
+        case Format::None:
+            break;
     }
     return "";
 }

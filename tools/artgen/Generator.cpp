@@ -31,6 +31,8 @@ bool WriteImage(const std::string& folder, const ImageSpec& item, const Pixels& 
             return ImageWriter::WriteJpegWithAlpha(folder, std::string(item.name), pixels, kJpegQuality);
         case Format::Gif:
             return ImageWriter::WriteGif(stem + ".gif", pixels);
+        case Format::None:
+            break;
     }
     return false;
 }

@@ -11,103 +11,35 @@
 #include "Music.h"
 #include "Synth.h"
 #include "Voices.h"
+#include "game/ContentManifest.h"
 
 namespace {
 
 using SoundGen::Encoders;
 using SoundGen::Wave;
 
-enum class Format { Wav, WavOddChunk, AuMuLaw, AuLinear, Ogg, Mp3 };
+using Lumo::Content::SoundEntry;
+using Lumo::Content::SoundFormat;
+using Lumo::Content::SoundKind;
 
-struct SoundFile {
-    const char* mName;
-    Format mFormat;
-};
-
-// The game's 48 sounds by id. Most are WAVE; the host's lines are Ogg Vorbis; a few are MP3 and two are
-// Sun audio, so the game meets every format it reads (and writes its decoded cache for the compressed ones).
-const SoundFile SOUNDS[] = {
-    {"clearcoins", Format::Wav},
-    {"clearcoins2", Format::WavOddChunk},
-    {"clearcoins3", Format::Wav},
-    {"piecehit", Format::Wav},
-    {"moveup", Format::WavOddChunk},
-    {"bonusdrop", Format::Wav},
-    {"baghit", Format::Wav},
-    {"gotbag", Format::Wav},
-    {"getready", Format::Ogg},
-    {"go", Format::Ogg},
-    {"buttonclick", Format::AuMuLaw},
-    {"tone1", Format::Wav},
-    {"tone2", Format::Wav},
-    {"tone3", Format::Wav},
-    {"tone4", Format::Wav},
-    {"tone5", Format::Wav},
-    {"tone6", Format::Wav},
-    {"tone7", Format::Wav},
-    {"tone8", Format::Wav},
-    {"tone9", Format::Wav},
-    {"tonepuzzle", Format::WavOddChunk},
-    {"warning", Format::AuLinear},
-    {"gameovertone", Format::Mp3},
-    {"explode", Format::Wav},
-    {"gameover", Format::Mp3},
-    {"levelup", Format::Mp3},
-    {"goodjob", Format::Ogg},
-    {"excellent", Format::Ogg},
-    {"incredible", Format::Ogg},
-    {"awesome", Format::Ogg},
-    {"unbelievable", Format::Ogg},
-    {"mintory", Format::Ogg},
-    {"three", Format::Ogg},
-    {"two", Format::Ogg},
-    {"one", Format::Ogg},
-    {"bad", Format::Ogg},
-    {"cointube", Format::Wav},
-    {"welcome", Format::Ogg},
-    {"speedbonus", Format::Ogg},
-    {"bonus", Format::Ogg},
-    {"superbonus", Format::Ogg},
-    {"megamoney", Format::Mp3},
-    {"action", Format::Ogg},
-    {"strategy", Format::Ogg},
-    {"puzzle", Format::Ogg},
-    {"wakeup", Format::Ogg},
-    {"anewhighscore", Format::Ogg},
-    {"loveit", Format::Ogg},
-};
-
+// The game's sounds by id come from its content manifest. Most are WAVE; the host's lines are Ogg Vorbis; a
+// few are MP3 and two are Sun audio, so the game meets every format it reads (and writes its decoded cache for
+// the compressed ones).
 const char* const EXTENSIONS[] = {".wav", ".mp3", ".ogg", ".au"};
 
-const char* Extension(Format format) {
+std::vector<uint8_t> Encode(const Wave& wave, SoundFormat format) {
     switch (format) {
-        case Format::Wav:
-        case Format::WavOddChunk:
-            return ".wav";
-        case Format::AuMuLaw:
-        case Format::AuLinear:
-            return ".au";
-        case Format::Ogg:
-            return ".ogg";
-        case Format::Mp3:
-            return ".mp3";
-    }
-    return ".wav";
-}
-
-std::vector<uint8_t> Encode(const Wave& wave, Format format) {
-    switch (format) {
-        case Format::Wav:
+        case SoundFormat::Wav:
             return Encoders::Wave16(wave, false);
-        case Format::WavOddChunk:
+        case SoundFormat::WavOddChunk:
             return Encoders::Wave16(wave, true);
-        case Format::AuMuLaw:
+        case SoundFormat::AuMuLaw:
             return Encoders::SunAudio(wave, true);
-        case Format::AuLinear:
+        case SoundFormat::AuLinear:
             return Encoders::SunAudio(wave, false);
-        case Format::Ogg:
+        case SoundFormat::Ogg:
             return Encoders::OggVorbis(wave, 0.4f);
-        case Format::Mp3:
+        case SoundFormat::Mp3:
             return Encoders::Mp3(wave, 64);
     }
     return {};
@@ -120,9 +52,12 @@ constexpr float EFFECT_PEAK = 0.5f;
 constexpr float VOICE_LOUDNESS = 0.2f; // -14 dBFS
 constexpr float VOICE_PEAK = 0.85f;
 
-std::optional<Wave> MakeSound(const std::string& name, const std::string& scratchPath) {
-    if (std::optional<Wave> effect = SoundGen::Effects::Make(name)) {
-        SoundGen::Synth::Master(*effect, EFFECT_LOUDNESS, EFFECT_PEAK);
+std::optional<Wave> MakeSound(const SoundEntry& sound, const std::string& scratchPath) {
+    const std::string name = sound.mName;
+    if (sound.mKind == SoundKind::Effect) {
+        std::optional<Wave> effect = SoundGen::Effects::Make(name);
+        if (effect)
+            SoundGen::Synth::Master(*effect, EFFECT_LOUDNESS, EFFECT_PEAK);
         return effect;
     }
     const SoundGen::VoiceLine* line = SoundGen::Voices::Find(name);
@@ -147,15 +82,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path root = argv[1];
-    const std::filesystem::path sounds = root / "sounds";
-    const std::filesystem::path music = root / "music";
+    const std::filesystem::path sounds = root / Lumo::Content::kSoundFolder;
+    const std::filesystem::path music = root / Lumo::Content::kMusicFolder;
     std::error_code error;
     std::filesystem::create_directories(sounds, error);
     std::filesystem::create_directories(music, error);
 
     const std::string scratch = (sounds / "speech.tmp").string();
-    for (const SoundFile& file : SOUNDS) {
-        std::optional<Wave> wave = MakeSound(file.mName, scratch);
+    for (const SoundEntry& file : Lumo::Content::kSounds) {
+        std::optional<Wave> wave = MakeSound(file, scratch);
         if (!wave || wave->mSamples.empty()) {
             std::fprintf(stderr, "soundgen: could not make %s\n", file.mName);
             return 1;
@@ -164,7 +99,7 @@ int main(int argc, char** argv) {
         // A sound that changed format must not leave its old file to be found first.
         for (const char* extension : EXTENSIONS)
             std::filesystem::remove(sounds / (std::string(file.mName) + extension), error);
-        const std::string path = (sounds / (std::string(file.mName) + Extension(file.mFormat))).string();
+        const std::string path = (sounds / (std::string(file.mName) + Lumo::Content::Extension(file.mFormat))).string();
         if (bytes.empty() || !Encoders::WriteFile(path, bytes)) {
             std::fprintf(stderr, "soundgen: could not write %s\n", path.c_str());
             return 1;
@@ -172,7 +107,7 @@ int main(int argc, char** argv) {
     }
 
     const std::vector<uint8_t> module = SoundGen::Music::MakeModule();
-    const std::string modulePath = (music / "ZirozuvOdoz_Mintory.it").string();
+    const std::string modulePath = (music / Lumo::Content::kMusicFile).string();
     if (module.empty() || !Encoders::WriteFile(modulePath, module)) {
         std::fprintf(stderr, "soundgen: could not write %s\n", modulePath.c_str());
         return 1;
