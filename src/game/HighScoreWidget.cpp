@@ -148,26 +148,30 @@ void HighScoreWidget::RemovedFromManager(WidgetManager* manager) {
 }
 
 void HighScoreWidget::ButtonPress(int id) {
-    (void)id;
     mApp->PlaySample(SOUND_BUTTONCLICK);
-}
-
-void HighScoreWidget::ButtonDepress(int id) {
-    if (id != BUTTON_SUBMIT || !CanSubmit() || mClaimAsked ||
-        (mSending != nullptr && mSending->GetStage() != ScoreSubmission::Stage::Unreachable))
-        return;
-    if (!mSubmission.empty()) {
-        mSending = std::make_unique<ScoreSubmission>(mApp->mScoreServer, mSubmission);
-    } else {
+    // The replay is cut at the press, so the release is not in it: the server plays the game without a
+    // score server of its own, where this button is out of sight and the click would reach what lies
+    // below it (the board's play-again button).
+    if (id == BUTTON_SUBMIT && CanSubmit() && !mClaimAsked && mSubmission.empty()) {
         // The replay up to this moment and the board where it ends: taken at the start of the next pass.
         mApp->mClaimRecorder->RequestClaim();
         mClaimAsked = true;
     }
+}
+
+void HighScoreWidget::ButtonDepress(int id) {
+    if (id != BUTTON_SUBMIT || !CanSubmit() || mSendWanted ||
+        (mSending != nullptr && mSending->GetStage() != ScoreSubmission::Stage::Unreachable))
+        return;
+    // A press dragged off the button took the claim but sent nothing; this click sends it.
+    if (!mClaimAsked && !mSubmission.empty())
+        mSending = std::make_unique<ScoreSubmission>(mApp->mScoreServer, mSubmission);
+    mSendWanted = mSending == nullptr;
     ShowSubmission();
 }
 
 void HighScoreWidget::ShowSubmission() {
-    const bool sending = mClaimAsked || mSending == nullptr || mSending->GetStage() == ScoreSubmission::Stage::Sending;
+    const bool sending = mSendWanted || mSending == nullptr || mSending->GetStage() == ScoreSubmission::Stage::Sending;
     const std::string text = sending ? ScoreSubmission::kSendingText : mSending->GetText();
     if (text != mSubmitButton->mLabel) {
         mSubmitButton->mLabel = text;
@@ -203,6 +207,9 @@ void HighScoreWidget::TakeClaim() {
                       .Member("state", RunOutcome::HashText(claim->mOutcome.mStateHash))
                       .Member("replay", claim->mReplay.ToText())
                       .Text();
+    if (!mSendWanted)
+        return;
+    mSendWanted = false;
     mSending = std::make_unique<ScoreSubmission>(mApp->mScoreServer, mSubmission);
     ShowSubmission();
 }

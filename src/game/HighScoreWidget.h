@@ -37,6 +37,7 @@ public:
     int mAnimCount = 0;
     bool mScoreChecked = false; ///< the final score was compared once; it is never offered twice
     bool mClaimAsked = false;   ///< submit was pressed: the recorder's claim is awaited
+    bool mSendWanted = false;   ///< submit was clicked before its claim was there: sent once it is
     /// The game as sent to the score server; kept while the widget lives, so that a retry sends it again.
     std::string mSubmission;
     std::unique_ptr<ScoreSubmission> mSending;

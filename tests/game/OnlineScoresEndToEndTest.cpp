@@ -245,10 +245,9 @@ void PlayWithServer(const std::string& url, uint32_t clickEvery, std::unique_ptr
     app->Shutdown();
 }
 
-// Not yet passing: the server's replay of this run goes another way (its board is never played: score 0,
-// the game not over), while the same player's game recorded through ReplaySession::PlayForClaim verifies
-// (tests/server). The difference between the two starts is still to be found.
-TEST(OnlineScoresEndToEnd, DISABLED_AFinishedGameIsSentVerifiedAndShownInTheOnlineTable) {
+// The server plays the run without a score server of its own, so its submit button is out of sight there:
+// the run it gets must end before the click that sent it, or the click starts a new game on the server.
+TEST(OnlineScoresEndToEnd, AFinishedGameIsSentVerifiedAndShownInTheOnlineTable) {
     Scores::test::TempFolder serverFolder;
     Scores::test::ServiceProcess service(
         serverFolder.Path() + "/port",
