@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/random.h>
@@ -232,6 +233,19 @@ bool IsSoftware(SDL_Renderer* renderer) {
     return false;
 }
 
+/// Whether the machine has a graphics device a hardware GL could draw with (the kernel's DRM nodes, or
+/// NVIDIA's own). Without one GL can only be Mesa's software rasteriser, and asking it what it is would
+/// load it (some 70 MB of libraries kept for the program's life) just to put it away again.
+bool MayHaveGraphicsDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0)
+            return true;
+    }
+    return access("/dev/nvidiactl", F_OK) == 0;
+}
+
 } // namespace
 
 SdlPlatform::SdlPlatform() {
@@ -439,10 +453,10 @@ bool SdlPlatform::CreateWindow(const std::string& title, int width, int height, 
     PlaceNewWindow();
     if (!windowed)
         SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    mRenderer =
-        mPresenter == Presenter::OwnScaler ? nullptr : SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
-    mOwnScaling = mPresenter == Presenter::OwnScaler ||
-                  (mPresenter == Presenter::Automatic && (!mRenderer || IsSoftware(mRenderer)));
+    const bool ownScalerFirst =
+        mPresenter == Presenter::OwnScaler || (mPresenter == Presenter::Automatic && !MayHaveGraphicsDevice());
+    mRenderer = ownScalerFirst ? nullptr : SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+    mOwnScaling = ownScalerFirst || (mPresenter == Presenter::Automatic && (!mRenderer || IsSoftware(mRenderer)));
     if (mRenderer && mOwnScaling) {
         // The processor draws either way: our whole-step scale of the changed rectangles straight into
         // the window's pixels costs a fraction of a software GL's upload, scale and copy of every frame.
