@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "internet/JsonWriter.h"
+
 namespace Lumo {
 
 /// Reads JSON text with the bounds of JsonObject.
@@ -189,7 +191,8 @@ bool JsonReader::Object(JsonObject& object, int depth, std::string& error) {
             return false;
         }
         if (object.mMembers.count(name) != 0) {
-            error = "the member \"" + name + "\" is given twice";
+            // Shown escaped: the reason is one line, and the name may hold any character.
+            error = "the member " + JsonWriter::Escape(name) + " is given twice";
             return false;
         }
         if (object.mMembers.size() == JsonObject::kMaxMembers) {

@@ -49,6 +49,7 @@ TEST(JsonObject, RefusesWhatIsNotAFlatObject) {
         {R"({"a": "\ud800"})", "lone surrogate"},
         {R"({"a": "\udc00"})", "lone surrogate"},
         {R"({"a": 1, "a": 2})", "given twice"},
+        {R"({"a\nb": 1, "a\nb": 2})", R"(the member "a\nb" is given twice)"},
         {R"({"a": 1 "b": 2})", "comma"},
         {R"({"a": 1,})", "member name"},
         {R"({"a" 1})", "colon"},
