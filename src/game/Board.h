@@ -58,8 +58,8 @@ public:
         STATE_FROZEN = 8
     };
 
-    /// Builds the board for the mode and skill the application holds.
-    explicit Board(WinMintoryApp* app);
+    /// Builds the board for the mode and skill the application holds; with a day (DailyGame), that day's game.
+    explicit Board(WinMintoryApp* app, int64_t dailyDay = -1);
     ~Board() override;
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
@@ -269,6 +269,15 @@ public:
     /// The game came from the saved game (LoadGame): it is a game in progress until it ends, and its file
     /// stays until the game is saved again or ends.
     bool mContinued = false;
+    /// The day whose daily game this is (DailyGame), -1 for an ordinary game.
+    int64_t mDailyDay = -1;
+    /// A daily game that is the day's attempt (its end is the day's result); false for practice.
+    bool mDailyCounts = false;
+    /// The end of this daily game was handed to the daily table (once).
+    bool mDailyRecorded = false;
+    bool IsDaily() const { return mDailyDay >= 0; }
+    /// Hands the final score of a daily game that is over to the application's daily table, once.
+    void RecordDailyResult();
 
     // State machine and animation counters
     int mState = STATE_PLAYING;

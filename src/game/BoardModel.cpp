@@ -4,6 +4,7 @@
 
 #include "base/Rand.h"
 #include "game/Board.h"
+#include "game/DailyGame.h"
 #include "game/HighScoreWidget.h"
 #include "game/WinMintoryApp.h"
 #include "sound/SoundInstance.h"
@@ -13,7 +14,8 @@
 
 namespace Lumo {
 
-Board::Board(WinMintoryApp* app) : mApp(app), mRandom(static_cast<uint32_t>(Rand()) * 65535u) {
+Board::Board(WinMintoryApp* app, int64_t dailyDay)
+    : mApp(app), mRandom(static_cast<uint32_t>(Rand()) * 65535u), mDailyDay(dailyDay) {
     mCreateTime = NowMs();
     mLevelStartTime = mCreateTime;
     mMinGroup = GameType() == PUZZLE ? 2 : 3;
@@ -76,6 +78,12 @@ void Board::SetupLevel() {
     mMeterDrainPending = 0;
 
     HideHint();
+    if (IsDaily()) {
+        // Every copy deals the day's level alike, whatever the visuals drew before.
+        const uint32_t seed = DailyGame::LevelSeed(mDailyDay, GameType(), mLevel);
+        SeedRand(seed);
+        mRandom.SetSeed(seed);
+    }
     for (auto& row : mGrid) {
         for (auto& cell : row) {
             cell.reset();
@@ -244,8 +252,17 @@ void Board::CreateClickHereButton() {
 void Board::OfferTopScore() {
     if (!IsGameOver())
         return;
+    RecordDailyResult();
     CreateHighScoreWidget();
     mHighScoreWidget->CheckHighScore();
+}
+
+void Board::RecordDailyResult() {
+    if (!IsDaily() || mDailyRecorded || !IsGameOver())
+        return;
+    mDailyRecorded = true;
+    if (mDailyCounts)
+        mApp->RecordDailyResult(GameType(), mDailyDay, mScore);
 }
 
 bool Board::IsTopScoreOffered() const { return mHighScoreWidget != nullptr && mHighScoreWidget->mScoreChecked; }

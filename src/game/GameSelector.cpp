@@ -5,6 +5,7 @@
 
 #include "base/Rand.h"
 #include "game/Board.h"
+#include "game/DailyButton.h"
 #include "game/LockableButton.h"
 #include "game/MrMoney.h"
 #include "game/OverlayWidget.h"
@@ -41,6 +42,7 @@ GameSelector::GameSelector(WinMintoryApp* app) : mApp(app) {
         mSkillButtons[size_t(t)] = std::make_unique<ButtonWidget>(BUTTON_SKILL_FIRST + t, this);
     }
     mStartButton = std::make_unique<StartButton>(mApp, BUTTON_START, this);
+    mDailyButton = std::make_unique<DailyButton>(mApp, BUTTON_DAILY, this);
     for (ButtonWidget* button : Buttons())
         button->mDoFinger = true;
     mOverlay = std::make_unique<OverlayWidget>(mApp->GetGameImage(IMAGE_LEFTBAR), mApp->GetGameImage(IMAGE_FLOATLOGO));
@@ -51,9 +53,13 @@ GameSelector::GameSelector(WinMintoryApp* app) : mApp(app) {
 
 GameSelector::~GameSelector() = default;
 
-std::array<ButtonWidget*, 7> GameSelector::Buttons() const {
-    return {mTypeButtons[0].get(),  mTypeButtons[1].get(),  mTypeButtons[2].get(), mSkillButtons[0].get(),
-            mSkillButtons[1].get(), mSkillButtons[2].get(), mStartButton.get()};
+std::vector<ButtonWidget*> GameSelector::Buttons() const {
+    std::vector<ButtonWidget*> buttons = {mTypeButtons[0].get(),  mTypeButtons[1].get(),  mTypeButtons[2].get(),
+                                          mSkillButtons[0].get(), mSkillButtons[1].get(), mSkillButtons[2].get(),
+                                          mStartButton.get()};
+    if (mDailyShown)
+        buttons.push_back(mDailyButton.get());
+    return buttons;
 }
 
 void GameSelector::SetGameType(int type) {
@@ -66,6 +72,8 @@ void GameSelector::SetGameType(int type) {
         button.mDownImage = images[STATE_CHOSEN];
         button.MarkDirty();
     }
+    if (mDailyShown)
+        mDailyButton->ShowMode(type);
     if (mUpdateCnt == 0 || type < 0 || type > 2)
         return;
     MrMoney* host = mApp->mMrMoney;
@@ -97,14 +105,23 @@ void GameSelector::Start() {
         mSkill = 1;
     mApp->mGameType = mGameType;
     mApp->mSkillLevel = mSkill;
+    mApp->mNextGameDaily = false;
     mApp->StartChosenGame();
     for (ButtonWidget* button : Buttons())
         button->SetDisabled(true);
 }
 
+void GameSelector::StartDaily() {
+    for (ButtonWidget* button : Buttons())
+        button->SetDisabled(true);
+    mApp->StartDailyGame(mGameType < 0 ? 0 : mGameType);
+}
+
 void GameSelector::ButtonDepress(int id) {
     if (id == BUTTON_START) {
         Start();
+    } else if (id == BUTTON_DAILY) {
+        StartDaily();
     } else if (id >= BUTTON_SKILL_FIRST && id < BUTTON_SKILL_FIRST + 3) {
         const int skill = id - BUTTON_SKILL_FIRST + 1;
         if (skill == mSkill)
@@ -130,6 +147,7 @@ void GameSelector::Resize(int x, int y, int width, int height) {
                                          kSkillButtonHeight);
     mStartButton->Resize(kStartButtonRect.mX, mOffset + kStartButtonRect.mY, kStartButtonRect.mWidth,
                          kStartButtonRect.mHeight);
+    mDailyButton->Resize(kDailyX, kDailyY, kDailyWidth, kDailyHeight);
     mOverlay->Resize(mX, mY, mWidth, mHeight);
 }
 
@@ -215,6 +233,12 @@ void GameSelector::BeginTransition(bool opening) {
 
 void GameSelector::Update() {
     Widget::Update();
+    if (mUpdateCnt >= kDailyTick && !mDailyShown && !mOpening && !mClosing && !mStartButton->mDisabled) {
+        mDailyShown = true;
+        mDailyButton->ShowMode(mGameType);
+        AddButtons();
+        OrderInManagerChanged();
+    }
     if (mUpdateCnt == kWelcomeTick) {
         if (!mApp->mSelectorWelcomed) {
             mApp->mSelectorWelcomed = true;

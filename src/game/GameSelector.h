@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "base/ButtonListener.h"
 #include "widgets/Widget.h"
@@ -9,6 +10,7 @@
 namespace Lumo {
 
 class ButtonWidget;
+class DailyButton;
 class DDImage;
 class LockableButton;
 class OverlayWidget;
@@ -23,7 +25,8 @@ public:
     enum ButtonId {
         BUTTON_START = 0,
         BUTTON_SKILL_FIRST = 11, ///< skills 1..3: ids 11..13
-        BUTTON_TYPE_FIRST = 20   ///< types 0..2: ids 20..22
+        BUTTON_TYPE_FIRST = 20,  ///< types 0..2: ids 20..22
+        BUTTON_DAILY = 30
     };
     enum ImageState { STATE_NORMAL = 0, STATE_OVER = 1, STATE_CHOSEN = 2 };
     static constexpr int kPanelX = 173;
@@ -33,6 +36,13 @@ public:
     static constexpr int kBottomRows = 57;  ///< rows 420..476
     static constexpr int kOpenStartOffset = -100;
     static constexpr int kWelcomeTick = 100;
+    /// The daily control comes into its box with the welcome, once the panel has settled.
+    static constexpr int kDailyTick = kWelcomeTick;
+    /// The empty box of the left bar that the daily control fills.
+    static constexpr int kDailyX = 15;
+    static constexpr int kDailyY = 84;
+    static constexpr int kDailyWidth = 138;
+    static constexpr int kDailyHeight = 33;
 
     WinMintoryApp* mApp = nullptr; ///< not owned
     int mGameType = -1;            ///< the chosen type 0..2, -1 for none
@@ -40,6 +50,8 @@ public:
     std::array<std::unique_ptr<LockableButton>, 3> mTypeButtons;
     std::array<std::unique_ptr<ButtonWidget>, 3> mSkillButtons;
     std::unique_ptr<StartButton> mStartButton;
+    std::unique_ptr<DailyButton> mDailyButton;
+    bool mDailyShown = false; ///< the daily control has come (kDailyTick)
     std::unique_ptr<OverlayWidget> mOverlay;
 
     bool mOpening = false;
@@ -59,6 +71,8 @@ public:
     virtual void Open();
     /// Slides away, then the application removes the selector; ignored during a transition.
     virtual void Close();
+    /// The daily control: today's game of the chosen type (Action when none is chosen) at Medium.
+    virtual void StartDaily();
 
     void SetGameType(int type);
     void SetSkill(int skill);
@@ -74,8 +88,8 @@ public:
     void ButtonDepress(int id) override;
 
 private:
-    /// The seven buttons, start button last.
-    std::array<ButtonWidget*, 7> Buttons() const;
+    /// The seven buttons, start button last, and the daily control once it has come.
+    std::vector<ButtonWidget*> Buttons() const;
     void BeginTransition(bool opening);
     void UpdateOpening();
     void UpdateClosing();

@@ -7,6 +7,7 @@
 #include "fonts/ImageFont.h"
 #include "game/Board.h"
 #include "game/ClaimRecorder.h"
+#include "game/DailyGame.h"
 #include "game/GameSelector.h"
 #include "game/HelpWidget.h"
 #include "game/MrMoney.h"
@@ -214,7 +215,13 @@ void WinMintoryApp::StartGame() {
         mGameSelector->Close();
     }
     RemoveBoard();
-    mBoard = new Board(this);
+    if (mNextGameDaily)
+        mSkillLevel = DailyGame::kSkill;
+    const int64_t day = mNextGameDaily ? DailyToday() : DailyGame::kNoDay;
+    mBoard = new Board(this, day);
+    // Only the first finished game of a day counts; any later one that day is practice.
+    if (mBoard->IsDaily())
+        mBoard->mDailyCounts = ReadDailyTable().Counts(mBoard->GameType(), day);
     mGameSettled = false;
     mBoard->Resize(0, 0, mWidth, mHeight);
     if (mWidgetManager != nullptr) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/LumoApp.h"
+#include "game/DailyTable.h"
 #include "game/GameIds.h"
 
 namespace Lumo {
@@ -84,6 +85,24 @@ public:
     /// Milliseconds of the game clock (GetGameClock; a steady clock without a platform).
     uint32_t NowMs() const;
 
+    // The daily game (WinMintoryAppDaily.cpp)
+    /// The next StartGame deals today's daily game of mGameType (the daily control chose it, or the board
+    /// that is played again was one).
+    bool mNextGameDaily = false;
+    bool mDailyDamageShown = false;  ///< a damaged daily file was set aside (told once)
+    bool mDailyFailureShown = false; ///< the daily file could not be written (told once)
+    /// Today, as DailyGame numbers days, from the platform's wall clock.
+    int64_t DailyToday() const;
+    /// The daily control: today's game of gameType at Medium, after its help page when that is due.
+    void StartDailyGame(int gameType);
+    /// The daily results from the data folder: none when there is no file; a damaged file is set aside, what
+    /// could be read is written anew, and the player is told once.
+    DailyTable ReadDailyTable();
+    /// Writes the daily results atomically; a failure leaves the old file and is told once.
+    bool WriteDailyTable(const DailyTable& table);
+    /// A counting daily game of mode ended with score: the day's result, when that day still counts.
+    void RecordDailyResult(int mode, int64_t day, int32_t score);
+
     int mGameType = 0;   ///< 0 Action, 1 Strategy, 2 Puzzle
     int mSkillLevel = 1; ///< 1..3
     Board* mBoard = nullptr;
@@ -118,6 +137,8 @@ public:
         DIALOG_SAVE_DAMAGED = 31,     ///< the saved game could not be read and was set aside
         DIALOG_SCORES_DAMAGED = 32,   ///< the high-score file was damaged and set aside
         DIALOG_SCORES_NOT_SAVED = 33, ///< the high-score file could not be written
+        DIALOG_DAILY_DAMAGED = 34,    ///< the daily file was damaged and set aside
+        DIALOG_DAILY_NOT_SAVED = 35,  ///< the daily file could not be written
     };
     /// Button ids by listener: the side buttons report to the application, the board's button to the board.
     enum ButtonId { SIDE_NEW_GAME = 0, SIDE_OPTIONS = 1, SIDE_QUIT = 2, BUTTON_CLICK_HERE = 0 };

@@ -307,6 +307,7 @@ void WinMintoryApp::GoOnAfterTopScore() {
 
 void WinMintoryApp::ContinueSavedGame() {
     KillDialog(DIALOG_CONTINUE);
+    mNextGameDaily = false;
     StartGame();
     // The file stays until this game is saved again or ends (SettleSavedGame): a failing disk or a
     // crash must not cost the player the game.

@@ -22,6 +22,11 @@ bool FileExists(const std::string& path) {
     return stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(NativePath(path).c_str(), &st) == 0;
+}
+
 namespace {
 
 /// Opens path for reading when it is a regular file. O_NONBLOCK keeps a FIFO or device from stalling

@@ -16,6 +16,8 @@ std::string NativePath(const std::string& path);
 
 /// Whether a regular file exists at path.
 bool FileExists(const std::string& path);
+/// Whether anything (a file, a folder, a link) is at path.
+bool PathExists(const std::string& path);
 
 /// The whole file, or nothing when it cannot be opened, is not a regular file (a FIFO or device is never
 /// waited on) or is larger than maxBytes.

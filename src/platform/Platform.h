@@ -82,6 +82,8 @@ public:
     /// Today's local calendar date: years since 1900 and the day of the year counted from 0
     /// (headless: the date of a settable wall clock).
     virtual void GetLocalDate(int& yearsSince1900, int& dayOfYear) = 0;
+    /// Seconds since 1970-01-01 00:00 UTC (headless: the settable wall clock GetLocalDate reads).
+    virtual int64_t WallClockSeconds() = 0;
 
     // --- window ---
     /// Makes the window for a frame of width x height game pixels; false when no display is available

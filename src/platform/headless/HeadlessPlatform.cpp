@@ -45,8 +45,10 @@ uint32_t HeadlessPlatform::TickCount() { return mClock.load(); }
 
 uint32_t HeadlessPlatform::RandomSeed() { return mClock.load(); }
 
+int64_t HeadlessPlatform::WallClockSeconds() { return mWallClock + mClock.load() / 1000; }
+
 void HeadlessPlatform::GetLocalDate(int& yearsSince1900, int& dayOfYear) {
-    const std::time_t now = std::time_t(mWallClock + mClock.load() / 1000);
+    const std::time_t now = std::time_t(WallClockSeconds());
     std::tm date{};
     gmtime_r(&now, &date);
     yearsSince1900 = date.tm_year;

@@ -107,6 +107,7 @@ public:
     void BeginTimerPeriod() override;
     void EndTimerPeriod() override;
     void GetLocalDate(int& yearsSince1900, int& dayOfYear) override;
+    int64_t WallClockSeconds() override;
     bool CreateWindow(const std::string& title, int width, int height, bool windowed) override;
     void DestroyWindow() override;
     void SetWindowGeometry(const WindowGeometry& geometry) override;

@@ -286,6 +286,8 @@ uint32_t SdlPlatform::RandomSeed() {
     return uint32_t(now.tv_nsec) ^ uint32_t(now.tv_sec) ^ uint32_t(getpid());
 }
 
+int64_t SdlPlatform::WallClockSeconds() { return int64_t(std::time(nullptr)); }
+
 void SdlPlatform::GetLocalDate(int& yearsSince1900, int& dayOfYear) {
     const std::time_t now = std::time(nullptr);
     std::tm date{};

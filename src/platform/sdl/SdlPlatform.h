@@ -40,6 +40,7 @@ public:
     uint32_t TickCount() override;
     uint32_t RandomSeed() override;
     void GetLocalDate(int& yearsSince1900, int& dayOfYear) override;
+    int64_t WallClockSeconds() override;
     void Sleep(uint32_t ms) override;
     void WaitForEvent(uint32_t ms) override;
     void BeginTimerPeriod() override;
