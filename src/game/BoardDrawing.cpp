@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "fonts/ImageFont.h"
+#include "game/DailyGame.h"
 #include "game/WinMintoryApp.h"
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
@@ -20,7 +21,14 @@ constexpr int kSummaryWidth = 396;
 constexpr int kSummaryHeight = 263;
 constexpr int kMeterX = 595;
 constexpr int kMeterBottom = 440; // the tube's floor: the stack grows upward from here
-constexpr int kFieldLeft = 175;   // the playfield between the side bars
+/// The daily game's two lines in the free part of the left bar, below the bag holder.
+constexpr int kDailyCentreX = 85;
+constexpr int kDailyY = 340;
+constexpr int kDailyLineHeight = 18;
+constexpr Color kDailyColor(224, 183, 40);
+constexpr Color kDailyCountsColor(120, 255, 0);
+constexpr Color kPracticeColor(255, 140, 40);
+constexpr int kFieldLeft = 175; // the playfield between the side bars
 constexpr int kFieldRight = 584;
 
 const Color kBrightTints[5] = {Color(255, 0, 0), Color(0, 148, 255), Color(255, 255, 0), Color(0, 255, 0),
@@ -242,6 +250,13 @@ void Board::DrawSideBars(Graphics* g) {
         g->DrawImage(bar, mWidth - bar->GetWidth(), 0);
 
     DrawText(g, mApp->mScoreFont, Color::White, "$" + std::to_string(mShownScore), 140, 110, 1);
+    if (IsDaily()) {
+        // Below the bag holder: whose day this game is, and whether its end will be that day's result.
+        DrawText(g, mApp->mTitleFont, kDailyColor, "DAILY " + DailyGame::DateText(mDailyDay), kDailyCentreX, kDailyY,
+                 0);
+        DrawText(g, mApp->mTitleFont, mDailyCounts ? kDailyCountsColor : kPracticeColor,
+                 mDailyCounts ? "THE DAY'S RESULT" : "PRACTICE", kDailyCentreX, kDailyY + kDailyLineHeight, 0);
+    }
     g->DrawImage(mApp->GetGameImage(IMAGE_BARBAGDISPLAY), 592, 4, Rect(mBagMadeFrame * 42, 0, 42, 43));
     g->DrawImage(mApp->GetGameImage(IMAGE_LEVEL), 589, 441);
     DrawText(g, mApp->mLevelFont, Color::White, std::to_string(mLevel + 1), 616, 471, 0);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/Board.h"
+#include "game/DailyGame.h"
 #include "game/WinMintoryApp.h"
 #include "platform/Files.h"
 #include "platform/UserFolders.h"
@@ -381,6 +382,30 @@ void Board::Transfer(Archive& ar) {
 
     bool button = mState == STATE_LEVEL_SUMMARY || mState == STATE_GAME_OVER_SUMMARY;
     ar.Flag(button);
+
+    // A daily game ends its file with its day and whether it is that day's attempt; an ordinary game's file
+    // ends before them, as it always did. A continued daily game so stays the attempt of the day it began.
+    bool daily = IsDaily();
+    if constexpr (!Archive::kWriting) {
+        daily = !ar.AtEnd();
+    }
+    int day = daily ? int(mDailyDay) : -1;
+    bool counts = mDailyCounts;
+    const auto transferDaily = [&] {
+        ar.Int(day, 0, int(DailyGame::kLastDay));
+        ar.Flag(counts);
+    };
+    if constexpr (Archive::kWriting) {
+        if (daily)
+            transferDaily();
+    } else {
+        if (daily)
+            ar.IntoLocal(transferDaily);
+        if (ar.Ok() && ar.Applying()) {
+            mDailyDay = day;
+            mDailyCounts = daily && counts;
+        }
+    }
     if constexpr (!Archive::kWriting) {
         if (!ar.AtEnd() || (mode == PUZZLE) != (minGroup == 2)) {
             ar.Reject();

@@ -311,7 +311,12 @@ void WinMintoryApp::ContinueSavedGame() {
     StartGame();
     // The file stays until this game is saved again or ends (SettleSavedGame): a failing disk or a
     // crash must not cost the player the game.
-    if (mBoard == nullptr || mBoard->LoadGame() || !Board::SavedGameExists())
+    if (mBoard != nullptr && mBoard->LoadGame()) {
+        // Playing a continued daily game again plays the daily game again.
+        mNextGameDaily = mBoard->IsDaily();
+        return;
+    }
+    if (mBoard == nullptr || !Board::SavedGameExists())
         return;
     const std::string aside = SetFileAside(Board::SaveFilePath());
     std::string line = "Your saved game could not be read";
