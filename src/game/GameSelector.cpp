@@ -43,6 +43,8 @@ GameSelector::GameSelector(WinMintoryApp* app) : mApp(app) {
     }
     mStartButton = std::make_unique<StartButton>(mApp, BUTTON_START, this);
     mDailyButton = std::make_unique<DailyButton>(mApp, BUTTON_DAILY, this);
+    mDailyTableButton = std::make_unique<DailyButton>(mApp, BUTTON_DAILY_TABLE, this);
+    mDailyTableButton->mTitle = "DAILY TABLE";
     for (ButtonWidget* button : Buttons())
         button->mDoFinger = true;
     mOverlay = std::make_unique<OverlayWidget>(mApp->GetGameImage(IMAGE_LEFTBAR), mApp->GetGameImage(IMAGE_FLOATLOGO));
@@ -57,8 +59,10 @@ std::vector<ButtonWidget*> GameSelector::Buttons() const {
     std::vector<ButtonWidget*> buttons = {mTypeButtons[0].get(),  mTypeButtons[1].get(),  mTypeButtons[2].get(),
                                           mSkillButtons[0].get(), mSkillButtons[1].get(), mSkillButtons[2].get(),
                                           mStartButton.get()};
-    if (mDailyShown)
+    if (mDailyShown) {
         buttons.push_back(mDailyButton.get());
+        buttons.push_back(mDailyTableButton.get());
+    }
     return buttons;
 }
 
@@ -122,6 +126,8 @@ void GameSelector::ButtonDepress(int id) {
         Start();
     } else if (id == BUTTON_DAILY) {
         StartDaily();
+    } else if (id == BUTTON_DAILY_TABLE) {
+        mApp->ShowDailyTable(mGameType < 0 ? 0 : mGameType);
     } else if (id >= BUTTON_SKILL_FIRST && id < BUTTON_SKILL_FIRST + 3) {
         const int skill = id - BUTTON_SKILL_FIRST + 1;
         if (skill == mSkill)
@@ -148,6 +154,7 @@ void GameSelector::Resize(int x, int y, int width, int height) {
     mStartButton->Resize(kStartButtonRect.mX, mOffset + kStartButtonRect.mY, kStartButtonRect.mWidth,
                          kStartButtonRect.mHeight);
     mDailyButton->Resize(kDailyX, kDailyY, kDailyWidth, kDailyHeight);
+    mDailyTableButton->Resize(kDailyTableX, kDailyTableY, kDailyTableWidth, kDailyTableHeight);
     mOverlay->Resize(mX, mY, mWidth, mHeight);
 }
 

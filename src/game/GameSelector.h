@@ -26,7 +26,8 @@ public:
         BUTTON_START = 0,
         BUTTON_SKILL_FIRST = 11, ///< skills 1..3: ids 11..13
         BUTTON_TYPE_FIRST = 20,  ///< types 0..2: ids 20..22
-        BUTTON_DAILY = 30
+        BUTTON_DAILY = 30,
+        BUTTON_DAILY_TABLE = 31
     };
     enum ImageState { STATE_NORMAL = 0, STATE_OVER = 1, STATE_CHOSEN = 2 };
     static constexpr int kPanelX = 173;
@@ -43,6 +44,11 @@ public:
     static constexpr int kDailyY = 84;
     static constexpr int kDailyWidth = 138;
     static constexpr int kDailyHeight = 33;
+    /// The box under the New Game button: the way to the daily table.
+    static constexpr int kDailyTableX = 31;
+    static constexpr int kDailyTableY = 158;
+    static constexpr int kDailyTableWidth = 107;
+    static constexpr int kDailyTableHeight = 18;
 
     WinMintoryApp* mApp = nullptr; ///< not owned
     int mGameType = -1;            ///< the chosen type 0..2, -1 for none
@@ -51,6 +57,7 @@ public:
     std::array<std::unique_ptr<ButtonWidget>, 3> mSkillButtons;
     std::unique_ptr<StartButton> mStartButton;
     std::unique_ptr<DailyButton> mDailyButton;
+    std::unique_ptr<DailyButton> mDailyTableButton;
     bool mDailyShown = false; ///< the daily control has come (kDailyTick)
     std::unique_ptr<OverlayWidget> mOverlay;
 
@@ -88,7 +95,7 @@ public:
     void ButtonDepress(int id) override;
 
 private:
-    /// The seven buttons, start button last, and the daily control once it has come.
+    /// The seven buttons, start button last, and the daily controls once they have come.
     std::vector<ButtonWidget*> Buttons() const;
     void BeginTransition(bool opening);
     void UpdateOpening();

@@ -133,6 +133,7 @@ public:
         DIALOG_QUIT = 12,
         DIALOG_HIGH_SCORES = 13,
         DIALOG_CREDITS = 14,
+        DIALOG_DAILY_TABLE = 15,
         DIALOG_SAVE_FAILED = 30,      ///< the game could not be saved at exit: play on, or quit without saving
         DIALOG_SAVE_DAMAGED = 31,     ///< the saved game could not be read and was set aside
         DIALOG_SCORES_DAMAGED = 32,   ///< the high-score file was damaged and set aside
@@ -215,6 +216,8 @@ public:
     virtual void ShowOptions();
     virtual void ShowHighScores();
     virtual void ShowCredits();
+    /// The player's daily results of a mode (the selector's daily table control).
+    virtual void ShowDailyTable(int mode);
     /// The name dialog of a new high score, with message above the edit box.
     virtual void ShowRecordScore(const std::string& message);
     /// Asks whether to look for a newer version (dialog 6).

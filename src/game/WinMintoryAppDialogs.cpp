@@ -2,6 +2,7 @@
 // The game's own dialogs: options, score tables, credits and the name of a new high score.
 #include "fonts/ImageFont.h"
 #include "game/CreditsDialog.h"
+#include "game/DailyTableDialog.h"
 #include "game/HighScoreDialog.h"
 #include "game/OptionsDialog.h"
 #include "game/RecordScoreDialog.h"
@@ -46,6 +47,12 @@ void WinMintoryApp::ShowCredits() {
     auto* dialog = new CreditsDialog(this);
     StyleDialog(dialog, kTablesX, kTablesY, kTablesWidth);
     AddDialog(DIALOG_CREDITS, dialog);
+}
+
+void WinMintoryApp::ShowDailyTable(int mode) {
+    auto* dialog = new DailyTableDialog(this, mode);
+    StyleDialog(dialog, kTablesX, kTablesY, kTablesWidth);
+    AddDialog(DIALOG_DAILY_TABLE, dialog);
 }
 
 void WinMintoryApp::ShowRecordScore(const std::string& message) {
