@@ -6,7 +6,7 @@
 # a small tmpfs filled to the last byte, mounted in a private mount namespace. Needs Xvfb and the right to
 # mount (root, or a user namespace); exit 77 (skipped) without them.
 set -u
-. "$(dirname "$0")/../support/wait_for_window.sh"
+. "$(dirname "$0")/../support/virtual_display.sh"
 program=$1
 helper=$2
 mode=${3:-outer}
