@@ -14,4 +14,6 @@ int Rand() {
 
 void SeedRand(uint32_t seed) { gRandState = seed; }
 
+uint32_t GetRandState() { return gRandState; }
+
 } // namespace Lumo

@@ -9,5 +9,7 @@ namespace Lumo {
 int Rand();
 /// Sets the state s.
 void SeedRand(uint32_t seed);
+/// The state s, as SeedRand would set it again.
+uint32_t GetRandState();
 
 } // namespace Lumo

@@ -86,9 +86,11 @@ void LumoApp::Init() {
     // (beside itself in a build, under share/ when installed).
     if (!mPlatform->IsHeadless() && chdir(ContentFolder().c_str()) != 0)
         mPlatform->DebugOutput("Could not change to the program's content folder\r\n");
-    gLumoApp = this;
-    // Before the lock, which publishes our pid: a request must never meet the signal's default action.
-    ForwardRequest::Install();
+    if (mHost == nullptr) {
+        gLumoApp = this;
+        // Before the lock, which publishes our pid: a request must never meet the signal's default action.
+        ForwardRequest::Install();
+    }
     if (mSingleInstance) {
         mInstanceLock = std::make_unique<InstanceLock>();
         const std::string lockPath = UserFolders::DataPath(kInstanceLockName);
@@ -105,7 +107,8 @@ void LumoApp::Init() {
         }
     }
     // After the lock: a refused copy has nothing to save, and a quit signal must end its message box.
-    QuitSignals::Install();
+    if (mHost == nullptr)
+        QuitSignals::Install();
     UserFolders::MoveOldFiles(".", mUserFileNames);
     // The offer list and its downloads are the user's files: the program's folder is only read. Without the
     // folder their writes fail and are reported where they happen.
@@ -120,21 +123,31 @@ void LumoApp::Init() {
     MakeWindow();
     if (mShutdown)
         return;
-    if (!mOutcomeOnly)
+    if (!mOutcomeOnly && mHost == nullptr)
         mAudioDevice = CreateAudioDevice(mPlatform->IsHeadless());
-    auto* soundManager = new DSoundManager(mAudioDevice.get());
+    AudioDevice* audio = mHost != nullptr && !mOutcomeOnly ? mHost->mAudioDevice.get() : mAudioDevice.get();
+    auto* soundManager = new DSoundManager(audio);
     soundManager->SetCacheFolder(UserFolders::CacheFolder());
     mSoundManager = soundManager;
     SetSfxVolume(mSfxVolume);
-    mMusicInterface = new MusicInterface(mAudioDevice.get());
+    mMusicInterface = new MusicInterface(audio);
     SetMusicVolume(mMusicVolume);
     mInitialized = true;
-    CrashHandler::Refresh(*this);
+    if (mHost == nullptr)
+        CrashHandler::Refresh(*this);
 }
 
 void LumoApp::Start() {
-    if (mShutdown)
+    if (!BeginLoop())
         return;
+    while (!mShutdown)
+        LoopPass();
+    EndLoop();
+}
+
+bool LumoApp::BeginLoop() {
+    if (mShutdown)
+        return false;
     if (!mLoadingThreadStarted) {
         mPlatform->SetCurrentThreadPriority(Platform::ThreadPriority::AboveNormal);
         mLoadingThreadStarted = true;
@@ -153,33 +166,39 @@ void LumoApp::Start() {
 
     mPlatform->ShowWindow();
     mPlatform->BeginTimerPeriod();
-    uint32_t startTime = mPlatform->TickCount();
+    mLoopStartTime = mPlatform->TickCount();
     mRunning = true;
-    mLastUpdateTime = startTime;
-    mLastTimerQueueTime = startTime;
-    while (!mShutdown) {
-        WindowEvent event;
-        while (!mShutdown && NextWindowEvent(event))
-            HandleWindowEvent(event);
-        uint32_t now = mPlatform->TickCount();
-        if (Elapsed(now, mLastTimerQueueTime) >= mFrameTime) {
-            mLastTimerQueueTime = now;
-            HandleWindowEvent({WindowEventKind::Timer, 100, 0, 0});
-        }
-        ProcessDeferredMessages();
-        if (!mShutdown) {
-            ++mLoopCount;
-            Process(true);
-        }
+    mLastUpdateTime = mLoopStartTime;
+    mLastTimerQueueTime = mLoopStartTime;
+    return true;
+}
+
+void LumoApp::LoopPass() {
+    WindowEvent event;
+    while (!mShutdown && NextWindowEvent(event))
+        HandleWindowEvent(event);
+    uint32_t now = mPlatform->TickCount();
+    if (Elapsed(now, mLastTimerQueueTime) >= mFrameTime) {
+        mLastTimerQueueTime = now;
+        HandleWindowEvent({WindowEventKind::Timer, 100, 0, 0});
     }
+    ProcessDeferredMessages();
+    if (!mShutdown) {
+        ++mLoopCount;
+        Process(true);
+    }
+}
+
+void LumoApp::EndLoop() {
     mRunning = false;
     if (mInputJournal)
         mInputJournal->LoopEnded(GetLoopTime());
     while (mLoadingThreadStarted && !mLoadingThreadCompleted)
         mPlatform->Sleep(20);
-    mPlatform->DebugOutput(GetStatistics(uint32_t(Elapsed(mPlatform->TickCount(), startTime))));
+    mPlatform->DebugOutput(GetStatistics(uint32_t(Elapsed(mPlatform->TickCount(), mLoopStartTime))));
     mPlatform->EndTimerPeriod();
-    OfferAd();
+    if (mHost == nullptr)
+        OfferAd();
 }
 
 bool LumoApp::NextWindowEvent(WindowEvent& event) {
@@ -276,7 +295,7 @@ void LumoApp::UpdateFrames() {
             mWidgetManager->UpdateFrame();
     }
     // Once a second the crash handler gets a fresh copy of what a crash report and a rescue need.
-    if (++mUpdatesSinceCrashRefresh >= kUpdatesPerCrashRefresh) {
+    if (++mUpdatesSinceCrashRefresh >= kUpdatesPerCrashRefresh && mHost == nullptr) {
         mUpdatesSinceCrashRefresh = 0;
         CrashHandler::Refresh(*this);
     }

@@ -118,6 +118,11 @@ public:
     bool mKeyboardInUse = false; ///< keys were pressed since the mouse last moved: the pointer hides
     int mExitCode = 0;           ///< what the program returns: 1 after a fatal window or display failure
     int mShutdownCount = 0;      ///< how often Shutdown did its work (0 or 1)
+    /// The application this one runs inside (a demo shown by the game), or null. Set before Init. A guest
+    /// leaves what belongs to the whole process to its host: the global application, the quit signals and
+    /// forwarded requests, the crash handler's notes and rescue, the exit offer; and it plays its sound on
+    /// the host's audio device.
+    LumoApp* mHost = nullptr;
     /// Only one copy may run on the user's data folder at a time (InstanceLock); a second one says so
     /// and ends with exit code 1 before it reads or writes anything.
     bool mSingleInstance = false;
@@ -178,7 +183,16 @@ public:
     /// The window's close button (signal 0) or a quit signal (QuitSignals) asked the program to end;
     /// here it simply shuts down, a game saves first.
     virtual void CloseRequested(int signal);
+    /// BeginLoop, the loop's passes until Shutdown, EndLoop.
     virtual void Start();
+    /// What Start does before its loop: the loading work (beside the loop, or before it in a repeatable run),
+    /// the window shown, the loop's clock started. False when the program is shutting down already.
+    bool BeginLoop();
+    /// One pass of the main loop: the window's events, the 10 ms timer, the queued messages, the due updates
+    /// and a draw.
+    void LoopPass();
+    /// What Start does after its loop: waits for the loading work, writes the statistics, may offer a page.
+    void EndLoop();
     /// At the end of Start: may show one of the internet manager's offer pages.
     void OfferAd();
     virtual void Init();
@@ -213,6 +227,9 @@ public:
     virtual bool HandleKeyShortcut(int keyCode);
     /// The program became active or inactive (after the widget manager was told).
     virtual void ActivationChanged(bool active);
+    /// Sees each queued input message (keys, characters, the mouse) before the shortcuts and the widgets
+    /// do; true when it took the message and nobody else may see it. Here none is taken.
+    virtual bool InterceptInput(const WindowEvent& message);
     /// The dialog highest in the widget list; null when none is open.
     Dialog* GetTopDialog();
     /// Whether F11 and Alt+Enter may switch the screen mode now.
@@ -295,6 +312,7 @@ protected:
     InputJournal* mInputJournal = nullptr;
     uint32_t mLoopUpdates = 0; ///< UpdateFrames calls made by Process
     bool mSettingsFailureSaid = false;
+    uint32_t mLoopStartTime = 0; ///< the platform's clock when BeginLoop started the loop
 };
 
 /// The one application object, set by LumoApp::Init (the crash reporter reaches it through this).

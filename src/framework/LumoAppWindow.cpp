@@ -82,7 +82,8 @@ void LumoApp::SwitchScreenMode(bool windowed) {
     // The time spent switching is not caught up.
     mLastUpdateTime = mPlatform->TickCount();
     // A crash report names the screen mode.
-    CrashHandler::Refresh(*this);
+    if (mHost == nullptr)
+        CrashHandler::Refresh(*this);
 }
 
 void LumoApp::Redraw() { Present({}); }
@@ -213,6 +214,9 @@ void LumoApp::ProcessDeferredMessage(const WindowEvent& message) {
     }
     if (mExceptionOccurred || !mWidgetManager)
         return;
+    if (message.mKind != WindowEventKind::Activate && message.mKind != WindowEventKind::Timer &&
+        InterceptInput(message))
+        return;
     WidgetManager* manager = mWidgetManager;
     int x = message.mX;
     int y = message.mY;
@@ -288,6 +292,11 @@ void LumoApp::ProcessDeferredMessage(const WindowEvent& message) {
         default:
             return;
     }
+}
+
+bool LumoApp::InterceptInput(const WindowEvent& message) {
+    (void)message;
+    return false;
 }
 
 bool LumoApp::CanSwitchScreenMode() const {

@@ -206,6 +206,9 @@ enum FontFile { FONT_MAIN, FONT_TITLE, FONT_SCORE, FONT_FLOAT, FONT_LEVEL_WIDTHS
 inline constexpr const char* kDataFolder = "data";
 inline constexpr std::array<const char*, NUM_FONT_FILES> kFontFiles = {
     "mintoryfont1.txt", "mintoryfont3.txt", "scorefont.txt", "floatfont.txt", "levelfont.txt"};
+/// The title screen's demos, in the data folder: the recorded games of tests/replays, played in turn.
+inline constexpr std::array<const char*, 3> kDemoFiles = {"demo_action.replay", "demo_strategy.replay",
+                                                          "demo_puzzle.replay"};
 
 /// The file-name extension of an image format (the JPEG-with-alpha form also writes "_<name>.png").
 constexpr const char* Extension(ImageFormat format) {

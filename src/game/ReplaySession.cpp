@@ -16,6 +16,7 @@
 #include "game/Board.h"
 #include "game/ReplayFile.h"
 #include "game/RunOutcome.h"
+#include "game/TemporaryProfile.h"
 #include "game/WinMintoryApp.h"
 #include "graphics/FrameHash.h"
 #include "platform/Files.h"
@@ -27,9 +28,6 @@ namespace Lumo {
 
 namespace {
 
-/// The calendar date a headless replay's wall clock starts at (2026-01-01 00:00 UTC), so that dates in
-/// the score tables do not depend on the day of the replay.
-constexpr int64_t kReplayWallClock = 1767225600;
 /// The largest saved game read back for the report.
 constexpr size_t kMaxSaveBytes = size_t(16) << 20;
 
@@ -38,50 +36,6 @@ std::string Hex(uint64_t value) {
     std::snprintf(text, sizeof text, "%016" PRIx64, value);
     return text;
 }
-
-/// Fresh data, config and cache folders in a new temporary folder, named by the XDG variables for the life
-/// of the object; then the variables are restored and the folder removed.
-class TemporaryProfile {
-public:
-    TemporaryProfile() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/mintory_replay_XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
-            return;
-        mRoot = pattern;
-        for (auto& [name, folder, old] : mVariables) {
-            if (const char* value = std::getenv(name))
-                old = value;
-            setenv(name, (mRoot + "/" + folder).c_str(), 1);
-        }
-    }
-    ~TemporaryProfile() {
-        if (mRoot.empty())
-            return;
-        for (auto& [name, folder, old] : mVariables) {
-            if (old)
-                setenv(name, old->c_str(), 1);
-            else
-                unsetenv(name);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(mRoot, ignored);
-    }
-    TemporaryProfile(const TemporaryProfile&) = delete;
-    TemporaryProfile& operator=(const TemporaryProfile&) = delete;
-
-    bool IsReady() const { return !mRoot.empty(); }
-
-private:
-    struct Variable {
-        const char* mName;
-        const char* mFolder;
-        std::optional<std::string> mOld;
-    };
-    std::string mRoot;
-    Variable mVariables[3] = {
-        {"XDG_DATA_HOME", "data", {}}, {"XDG_CONFIG_HOME", "config", {}}, {"XDG_CACHE_HOME", "cache", {}}};
-};
 
 /// Runs in another working folder for the life of the object.
 class WorkingFolder {
@@ -165,18 +119,6 @@ private:
 
 void Complain(const std::string& text) { std::fprintf(stderr, "mintory: %s\n", text.c_str()); }
 
-/// What both kinds of run change in the application before Init.
-void PrepareApp(WinMintoryApp& app) {
-    // Files an older version left beside the program stay there: this run's data folder is thrown away.
-    app.mUserFileNames.clear();
-    app.mRepeatable = true;
-    // No answer from a server may steer the run.
-    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + app.mRegKey));
-    store.WriteDword("DontUpdate", 1);
-    if (!store.Save())
-        Complain("could not write " + store.GetFilePath() + "; the run may ask for updates");
-}
-
 /// The first line of a final state: the run as its file names it, the events handed over and the end.
 std::string RunLine(const ReplayFile& replay, size_t played, uint32_t endTime) {
     return std::string("mode ") + ReplayFile::ModeName(replay.mMode) + ", skill " + std::to_string(replay.mSkill) +
@@ -209,6 +151,17 @@ std::string SaveLine() {
 
 } // namespace
 
+void ReplaySession::Prepare(WinMintoryApp& app) {
+    // Files an older version left beside the program stay there: this run's data folder is thrown away.
+    app.mUserFileNames.clear();
+    app.mRepeatable = true;
+    // No answer from a server may steer the run.
+    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + app.mRegKey));
+    store.WriteDword("DontUpdate", 1);
+    if (!store.Save())
+        Complain("could not write " + store.GetFilePath() + "; the run may ask for updates");
+}
+
 int ReplaySession::Record(const std::string& contentFolder, std::unique_ptr<Platform> platform, const std::string& path,
                           std::string& report, const Feeder& feeder, std::optional<uint32_t> seed) {
     std::error_code error;
@@ -221,9 +174,9 @@ int ReplaySession::Record(const std::string& contentFolder, std::unique_ptr<Plat
     WorkingFolder folder(contentFolder);
     auto* headless = dynamic_cast<HeadlessPlatform*>(platform.get());
     if (headless)
-        headless->SetWallClock(kReplayWallClock);
+        headless->SetWallClock(kWallClock);
     auto app = std::make_unique<WinMintoryApp>(std::move(platform));
-    PrepareApp(*app);
+    Prepare(*app);
     if (seed)
         app->SetRandSeed(*seed);
     InputRecorder recorder(ReplayFile::kMaxEvents);
@@ -281,12 +234,12 @@ int ReplaySession::Replay(const std::string& contentFolder, const std::string& p
         platform = CreatePlatform();
     } else {
         auto owned = std::make_unique<HeadlessPlatform>();
-        owned->SetWallClock(kReplayWallClock);
+        owned->SetWallClock(kWallClock);
         headless = owned.get();
         platform = std::move(owned);
     }
     auto app = std::make_unique<WinMintoryApp>(std::move(platform));
-    PrepareApp(*app);
+    Prepare(*app);
     app->SetRandSeed(replay.mSeed);
     InputPlayer player(replay.mEvents, replay.mEndTime);
     app->SetInputJournal(&player);
@@ -327,9 +280,9 @@ bool ReplaySession::Check(const std::string& contentFolder, const ReplayFile& re
     }
     WorkingFolder folder(contentFolder);
     auto platform = std::make_unique<HeadlessPlatform>();
-    platform->SetWallClock(kReplayWallClock);
+    platform->SetWallClock(kWallClock);
     auto app = std::make_unique<WinMintoryApp>(std::move(platform));
-    PrepareApp(*app);
+    Prepare(*app);
     app->mOutcomeOnly = true;
     app->SetRandSeed(replay.mSeed);
     InputPlayer player(replay.mEvents, replay.mEndTime);
@@ -362,9 +315,9 @@ std::optional<ClaimRecorder::Claim> ReplaySession::PlayForClaim(const std::strin
         return std::nullopt;
     WorkingFolder folder(contentFolder);
     auto platform = std::make_unique<HeadlessPlatform>();
-    platform->SetWallClock(kReplayWallClock);
+    platform->SetWallClock(kWallClock);
     auto app = std::make_unique<WinMintoryApp>(std::move(platform));
-    PrepareApp(*app);
+    Prepare(*app);
     app->mOutcomeOnly = outcomeOnly;
     app->SetRandSeed(seed);
     app->EnableClaims();

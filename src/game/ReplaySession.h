@@ -26,6 +26,14 @@ public:
     /// Exit codes of Replay besides the program's own.
     static constexpr int kRefused = 2;  ///< the file could not be read or is not a replay
     static constexpr int kDiverged = 3; ///< the replay ended otherwise than the recording
+    /// The calendar date a headless replay's wall clock starts at (2026-01-01 00:00 UTC), so that dates in
+    /// the score tables do not depend on the day of the replay.
+    static constexpr int64_t kWallClock = 1767225600;
+
+    /// What every recorded or replayed run changes in the application before Init, with its temporary
+    /// profile entered: no files of older versions are looked for, the run is repeatable, and no update
+    /// server may steer it.
+    static void Prepare(WinMintoryApp& app);
 
     /// Runs the program on platform with its content from contentFolder, recording every window event with
     /// its loop time, and writes the replay to path (atomically) when it ends. The generator's seed is the

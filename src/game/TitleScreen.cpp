@@ -95,6 +95,9 @@ void TitleScreen::ButtonDepress(int id) {
 }
 
 void TitleScreen::Update() {
+    // Under the demo the title stands still, so that it comes back as it was.
+    if (mApp->mTitleDemo != nullptr)
+        return;
     Widget::Update();
     const int n = mUpdateCnt;
     if (n % 8 == 0) {

@@ -12,6 +12,7 @@
 #include "game/HelpWidget.h"
 #include "game/MrMoney.h"
 #include "game/Points.h"
+#include "game/TitleDemo.h"
 #include "game/TitleScreen.h"
 #include "platform/Files.h"
 #include "sound/DSoundManager.h"
@@ -31,6 +32,11 @@ WinMintoryApp::~WinMintoryApp() {
     while (mLoadingThreadStarted && !mLoadingThreadCompleted) {
         GetPlatform()->Sleep(20);
     }
+    // The demo's guest plays on our audio device and the demo writes with our fonts.
+    if (mTitleDemo != nullptr && mWidgetManager != nullptr)
+        mWidgetManager->RemoveWidget(mTitleDemo);
+    delete mTitleDemo;
+    mTitleDemo = nullptr;
     // Our dialogs use our fonts and images, and the Scores dialog's tables are written when it goes: they go
     // while all of this object is still there.
     DeleteDialogs();

@@ -22,6 +22,7 @@ class Image;
 class ImageFont;
 class MemoryImage;
 class MrMoney;
+class TitleDemo;
 class TitleScreen;
 class Widget;
 
@@ -170,6 +171,16 @@ public:
     /// The title screen's play link: the side buttons, the host, the game selector, and the question
     /// whether to continue a saved game.
     virtual void TitleScreenIsFinished();
+    /// Starts the title screen's demo when the title has waited long enough without input.
+    void UpdateFrames() override;
+    /// The title screen's idle time starts again at each input. While the demo shows, input is not the
+    /// title's: a key or a button ends the demo (and the rest of that key or click goes nowhere).
+    bool InterceptInput(const WindowEvent& message) override;
+    /// Shows the next recorded game over the title screen, which stands still meanwhile, and silences the
+    /// title music; nothing when it cannot be played (the wait starts again).
+    void StartTitleDemo();
+    /// Back to the title screen exactly as it was when the demo started.
+    void EndTitleDemo();
 
     /// Loads image index into mImages; on failure shows the fatal message and returns false.
     [[nodiscard]] bool LoadImageByIndex(int index);
@@ -297,6 +308,20 @@ public:
     ImageFont* mFloatFont = nullptr;
 
     TitleScreen* mTitleScreen = nullptr;
+    /// The title screen's demo while it shows, else null; owned.
+    TitleDemo* mTitleDemo = nullptr;
+    /// How long the title screen waits without input before it shows its demo.
+    static constexpr uint32_t kTitleDemoAfterMs = 30000;
+    /// The wait of this run; 0: no demo.
+    uint32_t mTitleDemoAfterMs = kTitleDemoAfterMs;
+    /// The game clock when the title screen's wait began: its last input, or when it last could not show a
+    /// demo (still loading, a dialog open, another screen, a demo showing).
+    uint32_t mTitleIdleSince = 0;
+    int mNextTitleDemo = 0; ///< the recorded game the next demo plays (Content::kDemoFiles)
+    /// What is left of the key or click that ended the demo, and goes nowhere: the key's characters and its
+    /// release, or the button's release.
+    enum class DemoEndingInput { NONE, KEY, BUTTON };
+    DemoEndingInput mDemoEndingInput = DemoEndingInput::NONE;
     GameSelector* mGameSelector = nullptr;
     HelpWidget* mHelpWidget = nullptr;
     MrMoney* mMrMoney = nullptr;

@@ -373,7 +373,11 @@ void WinMintoryApp::ExitGame(int signal) {
     }
 }
 
-void WinMintoryApp::CloseRequested(int signal) { ExitGame(signal); }
+void WinMintoryApp::CloseRequested(int signal) {
+    if (mTitleDemo != nullptr)
+        EndTitleDemo();
+    ExitGame(signal);
+}
 
 Dialog* WinMintoryApp::NewDialog(int id, bool modal, const std::string& header, const std::string& lines,
                                  const std::string& footer, int buttonMode) {

@@ -60,6 +60,8 @@ std::set<std::string> Named() {
     for (const SoundEntry& sound : kSounds)
         files.insert(std::string(kSoundFolder) + "/" + sound.mName + Extension(sound.mFormat));
     files.insert(std::string(kMusicFolder) + "/" + kMusicFile);
+    for (const char* demo : kDemoFiles)
+        files.insert(std::string(kDataFolder) + "/" + demo);
     for (const char* font : kFontFiles) {
         files.insert(std::string(kDataFolder) + "/" + font);
         for (const std::string& picture : PicturesOf(font))

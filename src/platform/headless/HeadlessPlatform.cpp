@@ -154,9 +154,9 @@ bool HeadlessPlatform::PresentFrame(const uint32_t* xrgb, int width, int height,
 }
 
 bool HeadlessPlatform::PollEvent(WindowEvent& event) {
-    if (ForwardRequest::Take())
+    if (mTakesSignals && ForwardRequest::Take())
         ++mForwardRequests;
-    if (int signal = QuitSignals::Take()) {
+    if (int signal = mTakesSignals ? QuitSignals::Take() : 0) {
         event = {WindowEventKind::Close, uint32_t(signal), 0, 0};
         return true;
     }

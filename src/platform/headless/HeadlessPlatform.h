@@ -42,6 +42,9 @@ public:
     void PushControllerButton(ControllerButton button, bool down);
     /// Number of events still waiting.
     size_t PendingEventCount() const;
+    /// For an application running inside another: the quit signals and forwarded requests are left for
+    /// the host's window to take.
+    void LeaveSignalsToHost() { mTakesSignals = false; }
     /// Moves the virtual clock forward by ms milliseconds (any thread).
     void AdvanceClock(uint32_t ms);
     /// Sets the virtual clock (any thread).
@@ -145,6 +148,7 @@ private:
     std::deque<WindowEvent> mEvents;
     int mSleepCalls = 0;
     uint64_t mSleptMs = 0;
+    bool mTakesSignals = true;
     int mPresentedFrames = 0;
     std::vector<uint32_t> mLastFrame;
     std::vector<Rect> mLastChanged;

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+// The title screen's demo: when it starts and ends, and what becomes of input meanwhile.
+#include <memory>
+#include <string>
+
+#include "game/ContentManifest.h"
+#include "game/TitleDemo.h"
+#include "game/TitleScreen.h"
+#include "game/WinMintoryApp.h"
+#include "platform/Files.h"
+#include "sound/MusicInterface.h"
+#include "widgets/WidgetManager.h"
+
+namespace Lumo {
+
+void WinMintoryApp::UpdateFrames() {
+    // Before the widgets' updates: a demo that starts now finds the title as the last frame showed it.
+    if (mTitleDemo != nullptr) {
+        if (mTitleDemo->IsOver())
+            EndTitleDemo();
+    } else {
+        const uint32_t now = GetGameClock();
+        // A recorded or replayed run repeats without one; a guest is a demo itself.
+        const bool waiting = mTitleDemoAfterMs != 0 && mTitleScreen != nullptr && mTitleScreen->mReady &&
+                             GetDialogCount() == 0 && !mRepeatable && mHost == nullptr && !mShutdown;
+        if (!waiting)
+            mTitleIdleSince = now;
+        else if (now - mTitleIdleSince >= mTitleDemoAfterMs)
+            StartTitleDemo();
+    }
+    LumoApp::UpdateFrames();
+}
+
+bool WinMintoryApp::InterceptInput(const WindowEvent& message) {
+    mTitleIdleSince = GetGameClock();
+    const WindowEventKind kind = message.mKind;
+    switch (mDemoEndingInput) {
+        case DemoEndingInput::KEY:
+            if (kind == WindowEventKind::Char)
+                return true;
+            mDemoEndingInput = DemoEndingInput::NONE;
+            if (kind == WindowEventKind::KeyUp)
+                return true;
+            break;
+        case DemoEndingInput::BUTTON:
+            if (kind == WindowEventKind::MouseMove)
+                break;
+            mDemoEndingInput = DemoEndingInput::NONE;
+            if (kind == WindowEventKind::LeftUp || kind == WindowEventKind::RightUp)
+                return true;
+            break;
+        case DemoEndingInput::NONE:
+            break;
+    }
+    if (mTitleDemo == nullptr)
+        return false;
+    switch (kind) {
+        case WindowEventKind::KeyDown:
+            mDemoEndingInput = DemoEndingInput::KEY;
+            EndTitleDemo();
+            break;
+        case WindowEventKind::LeftDown:
+        case WindowEventKind::LeftDoubleClick:
+        case WindowEventKind::RightDown:
+        case WindowEventKind::RightDoubleClick:
+            mDemoEndingInput = DemoEndingInput::BUTTON;
+            EndTitleDemo();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void WinMintoryApp::StartTitleDemo() {
+    mTitleIdleSince = GetGameClock();
+    auto demo = std::make_unique<TitleDemo>(this);
+    const std::string path = std::string(Content::kDataFolder) + "/" + Content::kDemoFiles[size_t(mNextTitleDemo)];
+    mNextTitleDemo = (mNextTitleDemo + 1) % int(Content::kDemoFiles.size());
+    if (!demo->Begin(NativePath(path))) {
+        GetPlatform()->DebugOutput("The demo " + path + " could not be played\r\n");
+        return;
+    }
+    mTitleDemo = demo.release();
+    mTitleDemo->Resize(0, 0, mWidth, mHeight);
+    mWidgetManager->AddWidget(mTitleDemo);
+    mWidgetManager->BringToFront(mTitleDemo);
+    if (mMusicInterface != nullptr)
+        mMusicInterface->SetVolume(0.0);
+}
+
+void WinMintoryApp::EndTitleDemo() {
+    if (mTitleDemo == nullptr)
+        return;
+    mWidgetManager->RemoveWidget(mTitleDemo);
+    SafeDeleteWidget(mTitleDemo);
+    mTitleDemo = nullptr;
+    SetMusicVolume(mMusicVolume);
+    mWidgetManager->MarkAllDirty();
+    mTitleIdleSince = GetGameClock();
+}
+
+} // namespace Lumo
