@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/ContentManifest.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,9 +39,12 @@ TEST(Generator, RepaintingGivesTheSameBytes) {
             EXPECT_EQ(ReadAll(entry.path()), ReadAll(built)) << built;
             painted.insert(entry.path().filename().string());
         }
+        // The title's demos are recorded games the build copies beside the painted data, not paintings.
+        const std::set<std::string> copied(Lumo::Content::kDemoFiles.begin(), Lumo::Content::kDemoFiles.end());
         std::set<std::string> built;
         for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(LUMO_GAME_DIR) / folder))
-            built.insert(entry.path().filename().string());
+            if (copied.count(entry.path().filename().string()) == 0)
+                built.insert(entry.path().filename().string());
         EXPECT_EQ(painted, built) << folder;
     }
     fs::remove_all(fresh);
