@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "game/HelpWidget.h"
 #include "game/LockableButton.h"
 #include "game/StartButton.h"
+#include "game/TemporaryProfile.h"
 #include "game/TitleScreen.h"
 #include "game/WinMintoryApp.h"
 #include "graphics/FrameHash.h"
@@ -50,29 +50,23 @@ constexpr const char* kGameOverName = "Tess Tester";
 /// A group is clicked every this many ms while a scene plays.
 constexpr uint32_t kClickEvery = 150;
 
-/// Fresh data, config and cache folders and a working folder with the content linked in, in a new temporary
-/// folder, for the life of the object; then the variables and the working folder are restored and it goes.
+/// Fresh data, config and cache folders (a temporary profile) and a working folder with the content linked in,
+/// in new temporary folders, for the life of the object; then the working folder is restored and they go.
 class ScenePlace {
 public:
     explicit ScenePlace(const std::string& contentFolder) {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/mintory_shots_XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
+        if (!mProfile.IsReady() || mkdtemp(pattern.data()) == nullptr)
             return;
         mRoot = pattern;
         std::error_code error;
-        std::filesystem::create_directories(mRoot + "/run", error);
         // Linked by absolute path: the links are read from the working folder this object moves to.
         const std::filesystem::path content = std::filesystem::absolute(contentFolder, error);
         for (const char* folder : {"images", "data", "sounds", "music"})
-            std::filesystem::create_directory_symlink(content / folder, mRoot + "/run/" + folder, error);
-        for (auto& [name, folder, old] : mVariables) {
-            if (const char* value = std::getenv(name))
-                old = value;
-            setenv(name, (mRoot + "/" + folder).c_str(), 1);
-        }
+            std::filesystem::create_directory_symlink(content / folder, mRoot + "/" + folder, error);
         mOldDir = std::filesystem::current_path(error);
-        std::filesystem::current_path(mRoot + "/run", error);
+        std::filesystem::current_path(mRoot, error);
         mReady = !error;
     }
     ~ScenePlace() {
@@ -80,12 +74,6 @@ public:
             return;
         std::error_code ignored;
         std::filesystem::current_path(mOldDir, ignored);
-        for (auto& [name, folder, old] : mVariables) {
-            if (old)
-                setenv(name, old->c_str(), 1);
-            else
-                unsetenv(name);
-        }
         std::filesystem::remove_all(mRoot, ignored);
     }
     ScenePlace(const ScenePlace&) = delete;
@@ -94,16 +82,10 @@ public:
     bool IsReady() const { return mReady; }
 
 private:
-    struct Variable {
-        const char* mName;
-        const char* mFolder;
-        std::optional<std::string> mOld;
-    };
+    Lumo::TemporaryProfile mProfile;
     std::string mRoot;
     std::filesystem::path mOldDir;
     bool mReady = false;
-    Variable mVariables[3] = {
-        {"XDG_DATA_HOME", "data", {}}, {"XDG_CONFIG_HOME", "config", {}}, {"XDG_CACHE_HOME", "cache", {}}};
 };
 
 /// The scenes and hashes of the goldens file; empty when it cannot be read.
