@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
-#include <unistd.h>
 
 #include <png.h>
 
@@ -17,12 +16,11 @@
 #include "game/HelpWidget.h"
 #include "game/LockableButton.h"
 #include "game/StartButton.h"
-#include "game/TemporaryProfile.h"
 #include "game/TitleScreen.h"
 #include "game/WinMintoryApp.h"
 #include "graphics/FrameHash.h"
 #include "platform/Files.h"
-#include "platform/UserFolders.h"
+#include "platform/TemporaryProfile.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogButton.h"
@@ -49,44 +47,6 @@ constexpr int kGameOverMinScore = 1000;
 constexpr const char* kGameOverName = "Tess Tester";
 /// A group is clicked every this many ms while a scene plays.
 constexpr uint32_t kClickEvery = 150;
-
-/// Fresh data, config and cache folders (a temporary profile) and a working folder with the content linked in,
-/// in new temporary folders, for the life of the object; then the working folder is restored and they go.
-class ScenePlace {
-public:
-    explicit ScenePlace(const std::string& contentFolder) {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/mintory_shots_XXXXXX";
-        if (!mProfile.IsReady() || mkdtemp(pattern.data()) == nullptr)
-            return;
-        mRoot = pattern;
-        std::error_code error;
-        // Linked by absolute path: the links are read from the working folder this object moves to.
-        const std::filesystem::path content = std::filesystem::absolute(contentFolder, error);
-        for (const char* folder : {"images", "data", "sounds", "music"})
-            std::filesystem::create_directory_symlink(content / folder, mRoot + "/" + folder, error);
-        mOldDir = std::filesystem::current_path(error);
-        std::filesystem::current_path(mRoot, error);
-        mReady = !error;
-    }
-    ~ScenePlace() {
-        if (mRoot.empty())
-            return;
-        std::error_code ignored;
-        std::filesystem::current_path(mOldDir, ignored);
-        std::filesystem::remove_all(mRoot, ignored);
-    }
-    ScenePlace(const ScenePlace&) = delete;
-    ScenePlace& operator=(const ScenePlace&) = delete;
-
-    bool IsReady() const { return mReady; }
-
-private:
-    Lumo::TemporaryProfile mProfile;
-    std::string mRoot;
-    std::filesystem::path mOldDir;
-    bool mReady = false;
-};
 
 /// The scenes and hashes of the goldens file; empty when it cannot be read.
 std::map<std::string, uint64_t> ReadGoldens(const std::string& path) {
@@ -172,21 +132,20 @@ bool ScreenshotTour::Run(const std::string& outputFolder, std::vector<std::strin
     const std::map<std::string, uint64_t> goldens = ReadGoldens(mGoldensFile);
     std::error_code error;
     std::filesystem::create_directories(outputFolder, error);
-    // The player folders are named for the game, whatever this program is called.
-    Lumo::UserFolders::SetName("mintory");
     const std::vector<bool (ScreenshotTour::*)()> scenes = {&ScreenshotTour::TitleReady, &ScreenshotTour::Selector,
                                                             &ScreenshotTour::Playing, &ScreenshotTour::GameOverTable};
     for (size_t i = 0; i < scenes.size(); ++i) {
         const Shot& shot = Shots()[i];
-        ScenePlace place(mContentFolder);
-        if (!place.IsReady()) {
+        // Each scene starts from fresh player folders, as a first start does.
+        Lumo::TemporaryProfile profile(WinMintoryApp::kFolderName, mContentFolder);
+        if (!profile.IsReady()) {
             whyNot = "no temporary folder for the scene " + std::string(shot.mScene);
             return false;
         }
         auto owned = std::make_unique<Lumo::HeadlessPlatform>();
         mPlatform = owned.get();
         mPlatform->SetWallClock(kJan1st2003Noon);
-        mApp = std::make_unique<WinMintoryApp>(std::move(owned));
+        mApp = std::make_unique<WinMintoryApp>(std::move(owned), profile.Get());
         const bool reached = Start() && (this->*scenes[i])();
         const int width = mPlatform->GetLastFrameWidth();
         const int height = mPlatform->GetLastFrameHeight();

@@ -15,7 +15,7 @@
 #include "game/ReplaySession.h"
 #include "game/WinMintoryApp.h"
 #include "platform/Files.h"
-#include "platform/UserFolders.h"
+#include "platform/Profile.h"
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], Lumo::CrashHandler::kReporterFlag) == 0) {
@@ -31,24 +31,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mintory: %s (see mintory --help)\n", error.c_str());
         return 2;
     }
+    // The run's folders, chosen once here: the program's content, and the player's folders by the desktop's
+    // rules.
+    const Lumo::Profile profile =
+        Lumo::Profile::FromEnvironment(Lumo::WinMintoryApp::kFolderName, Lumo::ContentFolder());
     // The report goes where the player's other files are: the program's folder may not be writable. A
     // recorded or replayed run has its own temporary folders, which a crash would leave behind: its report
-    // goes to the player's data folder too, named before those folders are made.
-    Lumo::CrashHandler crashHandler(Lumo::UserFolders::DataPath(Lumo::CrashHandler::kReportFileName));
+    // goes to the player's data folder too, named before those folders are made. Without a data folder it
+    // goes to the temporary folder.
+    Lumo::CrashHandler crashHandler(profile.IsWritable() ? profile.DataPath(Lumo::CrashHandler::kReportFileName)
+                                                         : Lumo::CrashHandler::kReportFileName);
     std::string report;
     if (!options->mRecordPath.empty()) {
-        const int exitCode =
-            Lumo::ReplaySession::Record(Lumo::ContentFolder(), Lumo::CreatePlatform(), options->mRecordPath, report);
+        const int exitCode = Lumo::ReplaySession::Record(profile.GetContentFolder(), Lumo::CreatePlatform(),
+                                                         options->mRecordPath, report);
         std::fputs(report.c_str(), stdout);
         return exitCode;
     }
     if (!options->mReplayPath.empty()) {
         const int exitCode =
-            Lumo::ReplaySession::Replay(Lumo::ContentFolder(), options->mReplayPath, options->mWindow, report);
+            Lumo::ReplaySession::Replay(profile.GetContentFolder(), options->mReplayPath, options->mWindow, report);
         std::fputs(report.c_str(), stdout);
         return exitCode;
     }
-    auto app = std::make_unique<Lumo::WinMintoryApp>();
+    auto app = std::make_unique<Lumo::WinMintoryApp>(Lumo::CreatePlatform(), profile);
     app->Init();
     app->Start();
     app->Shutdown();

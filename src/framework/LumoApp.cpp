@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 #include "base/Rand.h"
 #include "framework/CrashHandler.h"
@@ -40,9 +39,8 @@ int Elapsed(uint32_t later, uint32_t earlier) { return int32_t(later - earlier);
 
 } // namespace
 
-LumoApp::LumoApp() : LumoApp(CreatePlatform()) {}
-
-LumoApp::LumoApp(std::unique_ptr<Platform> platform) : mPlatform(std::move(platform)) {
+LumoApp::LumoApp(std::unique_ptr<Platform> platform, Profile profile)
+    : mProfile(std::move(profile)), mPlatform(std::move(platform)) {
     if (!mPlatform)
         mPlatform = CreatePlatform();
     for (int i = 0; i < 512; ++i)
@@ -61,7 +59,7 @@ LumoApp::~LumoApp() {
     // The loading thread runs our code; it must be done before anything it may touch goes away.
     while (mLoadingThreadStarted && !mLoadingThreadCompleted)
         mPlatform->Sleep(20);
-    // Stops the offers' worker and writes "adlist.txt" while the working folder is still the program's.
+    // Stops the offers' worker (which writes "adlist.txt") before anything it may reach goes away.
     delete mInternetManager;
     mInternetManager = nullptr;
     delete mHTTPTransfer;
@@ -82,18 +80,19 @@ LumoApp::~LumoApp() {
 }
 
 void LumoApp::Init() {
-    // Tests choose their own working folder; the program finds its resources from its own location
-    // (beside itself in a build, under share/ when installed).
-    if (!mPlatform->IsHeadless() && chdir(ContentFolder().c_str()) != 0)
-        mPlatform->DebugOutput("Could not change to the program's content folder\r\n");
     if (mHost == nullptr) {
         gLumoApp = this;
+        // Said once, here: every write of the run is left out, so none of them fails.
+        if (!mProfile.IsWritable() && !mProfile.GetUnwritableReason().empty())
+            std::fprintf(stderr, "%s: %s; settings, scores and saved games are not kept this run.\n", mProdName.c_str(),
+                         mProfile.GetUnwritableReason().c_str());
         // Before the lock, which publishes our pid: a request must never meet the signal's default action.
         ForwardRequest::Install();
     }
-    if (mSingleInstance) {
+    // Without a data folder there is nothing another copy could spoil, and no place for the lock.
+    if (mSingleInstance && mProfile.IsWritable()) {
         mInstanceLock = std::make_unique<InstanceLock>();
-        const std::string lockPath = UserFolders::DataPath(kInstanceLockName);
+        const std::string lockPath = mProfile.DataPath(kInstanceLockName);
         if (mInstanceLock->Acquire(lockPath) == InstanceLock::Result::HeldElsewhere) {
             // The running copy's window coming forward answers the player; the box is for when it cannot.
             if (ForwardRequest::Send(InstanceLock::HolderPid(lockPath)))
@@ -109,11 +108,14 @@ void LumoApp::Init() {
     // After the lock: a refused copy has nothing to save, and a quit signal must end its message box.
     if (mHost == nullptr)
         QuitSignals::Install();
-    UserFolders::MoveOldFiles(".", mUserFileNames);
-    // The offer list and its downloads are the user's files: the program's folder is only read. Without the
-    // folder their writes fail and are reported where they happen.
-    (void)UserFolders::MakeFolders(UserFolders::DataFolder());
-    mInternetManager = new InternetManager(mPlatform.get(), UserFolders::DataFolder());
+    if (mProfile.IsWritable()) {
+        UserFolders::MoveOldFiles(mProfile.GetContentFolder().empty() ? "." : mProfile.GetContentFolder(), mProfile,
+                                  mUserFileNames);
+        // The offer list and its downloads are the user's files: the program's folder is only read. Without the
+        // folder their writes fail and are reported where they happen.
+        (void)UserFolders::MakeFolders(mProfile.GetDataFolder());
+        mInternetManager = new InternetManager(mPlatform.get(), mProfile.GetDataFolder());
+    }
     mRandSeed = mFixedRandSeed.value_or(mPlatform->RandomSeed());
     SeedRand(mRandSeed);
     ReadFromRegistry();
@@ -127,7 +129,11 @@ void LumoApp::Init() {
         mAudioDevice = CreateAudioDevice(mPlatform->IsHeadless());
     AudioDevice* audio = mHost != nullptr && !mOutcomeOnly ? mHost->mAudioDevice.get() : mAudioDevice.get();
     auto* soundManager = new DSoundManager(audio);
-    soundManager->SetCacheFolder(UserFolders::CacheFolder());
+    soundManager->SetContentFolder(mProfile.GetContentFolder());
+    if (mProfile.IsWritable())
+        soundManager->SetCacheFolder(mProfile.GetCacheFolder());
+    else
+        soundManager->KeepNoCache();
     mSoundManager = soundManager;
     SetSfxVolume(mSfxVolume);
     mMusicInterface = new MusicInterface(audio);

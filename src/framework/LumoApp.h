@@ -15,6 +15,7 @@
 #include "base/ChangedArea.h"
 #include "base/Rect.h"
 #include "platform/Platform.h"
+#include "platform/Profile.h"
 #include "widgets/WidgetHost.h"
 
 namespace Lumo {
@@ -68,8 +69,11 @@ public:
     std::string mProductVersion;
     std::string mTitle = "LumoApp";
     std::string mRegKey;
-    /// The files the program keeps in the user's data folder (UserFolders); older versions kept them
-    /// beside the program, and Init moves those over once.
+    /// Where this run finds its content and keeps the player's files, chosen before the application is made.
+    /// One that cannot be written makes a run that keeps nothing (Init says so once).
+    Profile mProfile;
+    /// The files the program keeps in the user's data folder; older versions kept them beside the program (in
+    /// its content folder), and Init moves those over once.
     std::vector<std::string> mUserFileNames;
     Image* mCursorImages[NUM_CURSORS] = {};
     bool mIsOpeningURL = false;
@@ -134,10 +138,9 @@ public:
     /// or mixed, and nothing is drawn or presented. The rules do not depend on either.
     bool mOutcomeOnly = false;
 
-    /// Uses the back end chosen by CreatePlatform.
-    LumoApp();
-    /// Uses the given back end (tests hand in a HeadlessPlatform).
-    explicit LumoApp(std::unique_ptr<Platform> platform);
+    /// Uses the given back end (tests hand in a HeadlessPlatform; none: the one CreatePlatform chooses) and
+    /// the given folders (by default none: content from the working folder, and nothing kept).
+    explicit LumoApp(std::unique_ptr<Platform> platform, Profile profile = Profile());
     LumoApp(const LumoApp&) = delete;
     LumoApp& operator=(const LumoApp&) = delete;
     ~LumoApp() override;

@@ -30,12 +30,12 @@ std::string LumoApp::GetProductVersion(const std::string& path) {
 }
 
 void LumoApp::ReadFromRegistry() {
-    if (mRegKey.empty())
+    if (mRegKey.empty() || !mProfile.IsWritable())
         return;
     // A key that cannot be read (a first run has none yet) leaves every default, including a check time of 0, so
     // a fresh installation asks about updates at once. The run is still marked as in progress below, so a first
     // run that crashes is seen too.
-    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + mRegKey));
+    SettingsStore store(SettingsStore::FileForKey(mProfile.GetConfigFolder(), "SOFTWARE\\" + mRegKey));
     const bool opened = store.Load();
     if (auto v = store.ReadDword("MusicVolume"))
         mMusicVolume = StoredVolume(*v);
@@ -74,9 +74,9 @@ void LumoApp::ReadFromRegistry() {
 }
 
 void LumoApp::WriteToRegistry() {
-    if (mRegKey.empty())
+    if (mRegKey.empty() || !mProfile.IsWritable())
         return;
-    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + mRegKey));
+    SettingsStore store(SettingsStore::FileForKey(mProfile.GetConfigFolder(), "SOFTWARE\\" + mRegKey));
     // Values this run never touches (the game's, "DontUpdate") stay as they were; a file that is missing or
     // cannot be read leaves the store empty (Save sets a damaged one aside).
     (void)store.Load();

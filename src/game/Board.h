@@ -19,6 +19,7 @@ class Graphics;
 class HighScoreWidget;
 class Image;
 class MemoryImage;
+class Profile;
 class SoundInstance;
 class WinMintoryApp;
 
@@ -180,14 +181,14 @@ public:
     /// written whole (any older saved game is then kept as it was).
     [[nodiscard]] bool SaveGame(std::string* whyNot = nullptr);
     [[nodiscard]] bool LoadGame();
-    /// Where the saved game lives.
-    static std::string SaveFilePath();
+    /// Where the saved game of profile lives ("" when the profile keeps nothing).
+    static std::string SaveFilePath(const Profile& profile);
     /// The saved game as bytes (what SaveGame writes).
     std::vector<uint8_t> SaveToBytes();
     /// Loads a saved game from bytes; false, with the board unchanged, when they are not a valid save.
     [[nodiscard]] bool LoadFromBytes(const std::vector<uint8_t>& bytes);
-    static bool SavedGameExists();
-    static bool DeleteSavedGame();
+    static bool SavedGameExists(const Profile& profile);
+    static bool DeleteSavedGame(const Profile& profile);
 
     // Help bubbles (shown by the application's drawing; kept here so the rules can hide them)
     void ShowHint(int id, Piece* piece, int ticks);

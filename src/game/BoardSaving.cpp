@@ -9,7 +9,7 @@
 #include "game/DailyGame.h"
 #include "game/WinMintoryApp.h"
 #include "platform/Files.h"
-#include "platform/UserFolders.h"
+#include "platform/Profile.h"
 
 namespace Lumo {
 
@@ -420,13 +420,13 @@ std::vector<uint8_t> Board::SaveToBytes() {
     return bytes;
 }
 
-std::string Board::SaveFilePath() { return UserFolders::DataPath(kSaveFileName); }
+std::string Board::SaveFilePath(const Profile& profile) { return profile.DataPath(kSaveFileName); }
 
 bool Board::SaveGame(std::string* whyNot) {
     Pause(true);
     Pause(false);
     const std::vector<uint8_t> bytes = SaveToBytes();
-    return WriteFileAtomically(SaveFilePath(), bytes.data(), bytes.size(), whyNot);
+    return WriteFileAtomically(SaveFilePath(mApp->mProfile), bytes.data(), bytes.size(), whyNot);
 }
 
 bool Board::LoadFromBytes(const std::vector<uint8_t>& bytes) {
@@ -467,15 +467,15 @@ void Board::FinishLoad() {
 }
 
 bool Board::LoadGame() {
-    const auto bytes = ReadWholeFile(SaveFilePath(), kMaxSaveBytes);
+    const auto bytes = ReadWholeFile(SaveFilePath(mApp->mProfile), kMaxSaveBytes);
     if (!bytes.has_value() || !LoadFromBytes(*bytes))
         return false;
     mContinued = true;
     return true;
 }
 
-bool Board::SavedGameExists() { return FileExists(SaveFilePath()); }
+bool Board::SavedGameExists(const Profile& profile) { return FileExists(SaveFilePath(profile)); }
 
-bool Board::DeleteSavedGame() { return DeleteFile(SaveFilePath()); }
+bool Board::DeleteSavedGame(const Profile& profile) { return DeleteFile(SaveFilePath(profile)); }
 
 } // namespace Lumo

@@ -16,7 +16,6 @@
 #include "graphics/Graphics.h"
 #include "internet/JsonWriter.h"
 #include "platform/Files.h"
-#include "platform/UserFolders.h"
 #include "widgets/DialogButton.h"
 #include "widgets/WidgetManager.h"
 
@@ -88,7 +87,7 @@ int32_t HighScoreWidget::Today() const {
 }
 
 void HighScoreWidget::Load() {
-    const std::string path = UserFolders::DataPath(HighScoreTable::kFileName);
+    const std::string path = mApp->mProfile.DataPath(HighScoreTable::kFileName);
     // A directory reads as missing (writing then says what is wrong); a file too large for any tables, or one
     // that cannot be read, is damage like one whose contents fail.
     const auto bytes = ReadWholeFile(path, HighScoreTable::kMaxFileBytes);
@@ -113,8 +112,11 @@ void HighScoreWidget::Load() {
 }
 
 bool HighScoreWidget::Save() {
+    // A run that keeps nothing keeps its scores for as long as it runs.
+    if (!mApp->mProfile.IsWritable())
+        return true;
     const std::vector<uint8_t> bytes = mTable.Write(Today());
-    const std::string path = UserFolders::DataPath(HighScoreTable::kFileName);
+    const std::string path = mApp->mProfile.DataPath(HighScoreTable::kFileName);
     std::string whyNot;
     if (WriteFileAtomically(path, bytes.data(), bytes.size(), &whyNot))
         return true;

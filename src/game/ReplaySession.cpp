@@ -16,12 +16,10 @@
 #include "game/Board.h"
 #include "game/ReplayFile.h"
 #include "game/RunOutcome.h"
-#include "game/TemporaryProfile.h"
 #include "game/WinMintoryApp.h"
 #include "graphics/FrameHash.h"
 #include "platform/Files.h"
-#include "platform/SettingsStore.h"
-#include "platform/UserFolders.h"
+#include "platform/TemporaryProfile.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace Lumo {
@@ -36,30 +34,6 @@ std::string Hex(uint64_t value) {
     std::snprintf(text, sizeof text, "%016" PRIx64, value);
     return text;
 }
-
-/// Runs in another working folder for the life of the object.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& folder) {
-        std::error_code error;
-        mOld = std::filesystem::current_path(error);
-        std::filesystem::current_path(folder, error);
-        mChanged = !error;
-    }
-    ~WorkingFolder() {
-        std::error_code ignored;
-        if (mChanged)
-            std::filesystem::current_path(mOld, ignored);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-    bool IsChanged() const { return mChanged; }
-
-private:
-    std::filesystem::path mOld;
-    bool mChanged = false;
-};
 
 /// The recorder with a scripted player in front: the player's input for a pass goes into the platform
 /// before the recorder takes the pass's events.
@@ -139,8 +113,8 @@ std::string FrameLine(const HeadlessPlatform* headless) {
 }
 
 /// The saved game's line: what the run left in its data folder once the program was gone.
-std::string SaveLine() {
-    const std::string path = UserFolders::DataPath(Board::kSaveFileName);
+std::string SaveLine(const Profile& profile) {
+    const std::string path = Board::SaveFilePath(profile);
     if (!FileExists(path))
         return "save none\n";
     const auto bytes = ReadWholeFile(path, kMaxSaveBytes);
@@ -155,27 +129,24 @@ void ReplaySession::Prepare(WinMintoryApp& app) {
     // Files an older version left beside the program stay there: this run's data folder is thrown away.
     app.mUserFileNames.clear();
     app.mRepeatable = true;
-    // No answer from a server may steer the run.
-    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + app.mRegKey));
-    store.WriteDword("DontUpdate", 1);
-    if (!store.Save())
-        Complain("could not write " + store.GetFilePath() + "; the run may ask for updates");
+    // No answer from a server may steer the run. The run's settings file starts empty, so nothing read at Init
+    // undoes this.
+    app.mDontUpdate = true;
 }
 
 int ReplaySession::Record(const std::string& contentFolder, std::unique_ptr<Platform> platform, const std::string& path,
                           std::string& report, const Feeder& feeder, std::optional<uint32_t> seed) {
     std::error_code error;
     const std::string target = std::filesystem::absolute(path, error).string();
-    TemporaryProfile profile;
+    TemporaryProfile profile(WinMintoryApp::kFolderName, contentFolder);
     if (error || !profile.IsReady()) {
         Complain("cannot make the temporary folders of a recording");
         return 1;
     }
-    WorkingFolder folder(contentFolder);
     auto* headless = dynamic_cast<HeadlessPlatform*>(platform.get());
     if (headless)
         headless->SetWallClock(kWallClock);
-    auto app = std::make_unique<WinMintoryApp>(std::move(platform));
+    auto app = std::make_unique<WinMintoryApp>(std::move(platform), profile.Get());
     Prepare(*app);
     if (seed)
         app->SetRandSeed(*seed);
@@ -195,7 +166,7 @@ int ReplaySession::Record(const std::string& contentFolder, std::unique_ptr<Plat
     const std::string frameLine = FrameLine(headless);
     // The destructor settles a game still in progress, as the program's end does.
     app.reset();
-    report = RunLine(replay, replay.mEvents.size(), replay.mEndTime) + SaveLine() + frameLine;
+    report = RunLine(replay, replay.mEvents.size(), replay.mEndTime) + SaveLine(profile.Get()) + frameLine;
     if (recorder.IsIncomplete()) {
         Complain("the recording is too long (more than " + std::to_string(ReplayFile::kMaxEvents) +
                  " events); nothing was written");
@@ -222,12 +193,11 @@ int ReplaySession::Replay(const std::string& contentFolder, const std::string& p
         Complain(error);
         return kRefused;
     }
-    TemporaryProfile profile;
+    TemporaryProfile profile(WinMintoryApp::kFolderName, contentFolder);
     if (!profile.IsReady()) {
         Complain("cannot make the temporary folders of a replay");
         return 1;
     }
-    WorkingFolder folder(contentFolder);
     HeadlessPlatform* headless = nullptr;
     std::unique_ptr<Platform> platform;
     if (inWindow) {
@@ -238,7 +208,7 @@ int ReplaySession::Replay(const std::string& contentFolder, const std::string& p
         headless = owned.get();
         platform = std::move(owned);
     }
-    auto app = std::make_unique<WinMintoryApp>(std::move(platform));
+    auto app = std::make_unique<WinMintoryApp>(std::move(platform), profile.Get());
     Prepare(*app);
     app->SetRandSeed(replay.mSeed);
     InputPlayer player(replay.mEvents, replay.mEndTime);
@@ -252,7 +222,7 @@ int ReplaySession::Replay(const std::string& contentFolder, const std::string& p
     const int exitCode = app->mExitCode;
     // The destructor settles a game still in progress, as the program's end does.
     app.reset();
-    report = RunLine(replay, player.GetPlayedCount(), player.GetEndTime()) + SaveLine() + frameLine;
+    report = RunLine(replay, player.GetPlayedCount(), player.GetEndTime()) + SaveLine(profile.Get()) + frameLine;
     if (exitCode != 0)
         return exitCode;
     if (player.ClosedAtEnd() || player.GetEndTime() != replay.mEndTime || mode != replay.mMode ||
@@ -273,15 +243,14 @@ namespace Lumo {
 
 bool ReplaySession::Check(const std::string& contentFolder, const ReplayFile& replay, RunOutcome& outcome,
                           std::string& why) {
-    TemporaryProfile profile;
+    TemporaryProfile profile(WinMintoryApp::kFolderName, contentFolder);
     if (!profile.IsReady()) {
         why = "cannot make the temporary folders of a check";
         return false;
     }
-    WorkingFolder folder(contentFolder);
     auto platform = std::make_unique<HeadlessPlatform>();
     platform->SetWallClock(kWallClock);
-    auto app = std::make_unique<WinMintoryApp>(std::move(platform));
+    auto app = std::make_unique<WinMintoryApp>(std::move(platform), profile.Get());
     Prepare(*app);
     app->mOutcomeOnly = true;
     app->SetRandSeed(replay.mSeed);
@@ -310,13 +279,12 @@ namespace Lumo {
 
 std::optional<ClaimRecorder::Claim> ReplaySession::PlayForClaim(const std::string& contentFolder, const Feeder& feeder,
                                                                 uint32_t seed, bool outcomeOnly) {
-    TemporaryProfile profile;
+    TemporaryProfile profile(WinMintoryApp::kFolderName, contentFolder);
     if (!profile.IsReady())
         return std::nullopt;
-    WorkingFolder folder(contentFolder);
     auto platform = std::make_unique<HeadlessPlatform>();
     platform->SetWallClock(kWallClock);
-    auto app = std::make_unique<WinMintoryApp>(std::move(platform));
+    auto app = std::make_unique<WinMintoryApp>(std::move(platform), profile.Get());
     Prepare(*app);
     app->mOutcomeOnly = outcomeOnly;
     app->SetRandSeed(seed);

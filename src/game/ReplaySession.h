@@ -30,9 +30,8 @@ public:
     /// the score tables do not depend on the day of the replay.
     static constexpr int64_t kWallClock = 1767225600;
 
-    /// What every recorded or replayed run changes in the application before Init, with its temporary
-    /// profile entered: no files of older versions are looked for, the run is repeatable, and no update
-    /// server may steer it.
+    /// What every recorded or replayed run changes in the application before Init: no files of older
+    /// versions are looked for, the run is repeatable, and no update server may steer it.
     static void Prepare(WinMintoryApp& app);
 
     /// Runs the program on platform with its content from contentFolder, recording every window event with

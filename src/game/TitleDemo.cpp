@@ -29,24 +29,21 @@ const Color kBandColor(0, 0, 0, 160);
 
 } // namespace
 
-TitleDemo::TitleDemo(WinMintoryApp* app) : mApp(app) {
-    // Until Begin the profile is not needed; the game around us must keep seeing the player's folders.
-    mProfile.Leave();
-}
+TitleDemo::TitleDemo(WinMintoryApp* app)
+    : mApp(app), mProfile(WinMintoryApp::kFolderName, app->mProfile.GetContentFolder()) {}
 
 TitleDemo::~TitleDemo() {
-    // The guest settles its game and writes its settings as it goes: into its own profile.
+    // The guest settles its game and writes its settings as it goes, into its own profile, and draws from its
+    // own random state.
     AsGuest([&] { mGuest.reset(); });
 }
 
 template <class Fn>
 void TitleDemo::AsGuest(Fn fn) {
     const uint32_t ours = GetRandState();
-    mProfile.Enter();
     SeedRand(mGuestRand);
     fn();
     mGuestRand = GetRandState();
-    mProfile.Leave();
     SeedRand(ours);
 }
 
@@ -59,7 +56,7 @@ bool TitleDemo::Begin(const std::string& path) {
         platform->SetWallClock(ReplaySession::kWallClock);
         platform->LeaveSignalsToHost();
         mPlatform = platform.get();
-        mGuest = std::make_unique<WinMintoryApp>(std::move(platform));
+        mGuest = std::make_unique<WinMintoryApp>(std::move(platform), mProfile.Get());
         ReplaySession::Prepare(*mGuest);
         mGuest->mHost = mApp;
         mGuest->SetRandSeed(mReplay.mSeed);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/ReplayFile.h"
-#include "game/TemporaryProfile.h"
+#include "platform/TemporaryProfile.h"
 #include "widgets/Widget.h"
 
 namespace Lumo {
@@ -20,8 +20,8 @@ class WinMintoryApp;
 /// whose frames are shown here under a "DEMO - press any key" line. The guest is a replay as the program's
 /// own --replay makes it: its own temporary profile (the player's saved game, scores and settings are
 /// neither read nor written), its own seed, the game clock of its loop. Everything the guest does happens
-/// with its profile entered and its random state in the process-wide generator; ours is put back after
-/// each step, so the game around the demo goes on as if there had been none. Its sound plays on our audio
+/// with its random state in the process-wide generator; ours is put back after each step, so the game
+/// around the demo goes on as if there had been none. Its sound plays on our audio
 /// device at a lower level.
 class TitleDemo : public Widget {
 public:
@@ -44,7 +44,7 @@ public:
     void Draw(Graphics* g) override;
 
 private:
-    /// Runs fn with the guest's profile entered and its random state in the generator.
+    /// Runs fn with the guest's random state in the generator.
     template <class Fn>
     void AsGuest(Fn fn);
     /// Copies the guest's last presented frame into mFrame.

@@ -23,9 +23,10 @@
 
 namespace Lumo {
 
-WinMintoryApp::WinMintoryApp() { SetIdentity(); }
-
-WinMintoryApp::WinMintoryApp(std::unique_ptr<Platform> platform) : LumoApp(std::move(platform)) { SetIdentity(); }
+WinMintoryApp::WinMintoryApp(std::unique_ptr<Platform> platform, Profile profile)
+    : LumoApp(std::move(platform), std::move(profile)) {
+    SetIdentity();
+}
 
 WinMintoryApp::~WinMintoryApp() {
     // The loading thread fills our image tables; it must be done before they go.
@@ -83,11 +84,11 @@ void WinMintoryApp::EnableClaims() {
 }
 
 bool WinMintoryApp::GetCrashRescue(std::string& fileName, std::vector<uint8_t>& bytes) {
-    if (mBoard == nullptr || !mBoard->IsGameInProgress()) {
+    if (mBoard == nullptr || !mBoard->IsGameInProgress() || !mProfile.IsWritable()) {
         return false;
     }
     // Where the next start looks for a saved game, so a crash leaves a game it can continue.
-    fileName = Board::SaveFilePath();
+    fileName = Board::SaveFilePath(mProfile);
     bytes = mBoard->SaveToBytes();
     return true;
 }
@@ -250,7 +251,7 @@ void WinMintoryApp::RemoveBoard() {
     }
     // A continued game the player leaves for another (or that has ended) is over: its file goes.
     if (mBoard->mContinued && !mGameSettled) {
-        Board::DeleteSavedGame();
+        Board::DeleteSavedGame(mProfile);
     }
     if (mWidgetManager != nullptr && mWidgetManager->HasWidget(mBoard)) {
         mWidgetManager->RemoveWidget(mBoard);
@@ -266,7 +267,8 @@ bool WinMintoryApp::SoundsNeedUnpacking() const {
     const auto* manager = dynamic_cast<const DSoundManager*>(mSoundManager);
     for (const char* name : kSoundNames) {
         const std::string base = std::string(Content::kSoundFolder) + "\\" + name;
-        const bool compressed = FileExists(NativePath(base + ".ogg")) || FileExists(NativePath(base + ".mp3"));
+        const bool compressed =
+            FileExists(mProfile.ContentPath(base + ".ogg")) || FileExists(mProfile.ContentPath(base + ".mp3"));
         const std::string cache = manager != nullptr ? manager->CacheFileFor(base)
                                                      : std::string(Content::kSoundFolder) + "\\cached_" + name + ".wav";
         if (compressed && !FileExists(NativePath(cache))) {

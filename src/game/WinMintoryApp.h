@@ -35,8 +35,11 @@ public:
     /// Font roles the board asks for when it makes texts.
     enum FontRole { FONT_MAIN = 0, FONT_FLOAT = 1, FONT_TITLE = 2 };
 
-    WinMintoryApp();
-    explicit WinMintoryApp(std::unique_ptr<Platform> platform);
+    /// The program's folder name under the data and cache homes.
+    static constexpr const char* kFolderName = "mintory";
+
+    /// As LumoApp's: the back end (none: CreatePlatform's) and the run's folders.
+    explicit WinMintoryApp(std::unique_ptr<Platform> platform, Profile profile = Profile());
     ~WinMintoryApp() override;
 
     using LumoApp::PlaySample;

@@ -7,7 +7,6 @@
 #include "game/TitleDemo.h"
 #include "game/TitleScreen.h"
 #include "game/WinMintoryApp.h"
-#include "platform/Files.h"
 #include "sound/MusicInterface.h"
 #include "widgets/WidgetManager.h"
 
@@ -77,7 +76,7 @@ void WinMintoryApp::StartTitleDemo() {
     auto demo = std::make_unique<TitleDemo>(this);
     const std::string path = std::string(Content::kDataFolder) + "/" + Content::kDemoFiles[size_t(mNextTitleDemo)];
     mNextTitleDemo = (mNextTitleDemo + 1) % int(Content::kDemoFiles.size());
-    if (!demo->Begin(NativePath(path))) {
+    if (!demo->Begin(mProfile.ContentPath(path))) {
         GetPlatform()->DebugOutput("The demo " + path + " could not be played\r\n");
         return;
     }

@@ -20,7 +20,6 @@
 #include "internet/InternetManager.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
-#include "platform/UserFolders.h"
 #include "sound/MusicInterface.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Checkbox.h"
@@ -51,7 +50,6 @@ void WinMintoryApp::SetIdentity() {
     mProdName = "Mintory";
     mTitle = "Mintory Deluxe " + mProductVersion;
     mRegKey = "Quillon\\Mintory";
-    UserFolders::SetName("mintory");
     mSingleInstance = true;
     mUserFileNames = {Board::kSaveFileName, "hiscores.dat", "crash.txt", "adlist.txt"};
     SetScoreServer(LUMO_SCORE_SERVER);
@@ -63,9 +61,9 @@ int WinMintoryApp::SongOrderFor(int gameType, int use) { return kTypeSongs[Clamp
 
 void WinMintoryApp::ReadFromRegistry() {
     LumoApp::ReadFromRegistry();
-    if (mRegKey.empty())
+    if (mRegKey.empty() || !mProfile.IsWritable())
         return;
-    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + mRegKey));
+    SettingsStore store(SettingsStore::FileForKey(mProfile.GetConfigFolder(), "SOFTWARE\\" + mRegKey));
     if (!store.Load())
         return;
     // A name longer than a high-score entry may hold is cut to it.
@@ -91,9 +89,9 @@ void WinMintoryApp::ReadFromRegistry() {
 
 void WinMintoryApp::WriteToRegistry() {
     LumoApp::WriteToRegistry();
-    if (mRegKey.empty())
+    if (mRegKey.empty() || !mProfile.IsWritable())
         return;
-    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\" + mRegKey));
+    SettingsStore store(SettingsStore::FileForKey(mProfile.GetConfigFolder(), "SOFTWARE\\" + mRegKey));
     // As in LumoApp::WriteToRegistry: a file that cannot be read leaves the store empty.
     (void)store.Load();
     if (!mLastScoreName.empty())
@@ -255,7 +253,7 @@ void WinMintoryApp::HideHelp() {
 }
 
 void WinMintoryApp::AskContinueGame() {
-    if (Board::SavedGameExists())
+    if (Board::SavedGameExists(mProfile))
         DoDialog(DIALOG_CONTINUE, true, "Continue?",
                  "Do you want to continue your last game? Your position was saved when you quit. If you do not "
                  "continue now, that game will be lost.",
@@ -316,9 +314,9 @@ void WinMintoryApp::ContinueSavedGame() {
         mNextGameDaily = mBoard->IsDaily();
         return;
     }
-    if (mBoard == nullptr || !Board::SavedGameExists())
+    if (mBoard == nullptr || !Board::SavedGameExists(mProfile))
         return;
-    const std::string aside = SetFileAside(Board::SaveFilePath());
+    const std::string aside = SetFileAside(Board::SaveFilePath(mProfile));
     std::string line = "Your saved game could not be read";
     line += aside.empty() ? "." : "; it was kept as " + aside.substr(aside.find_last_of('/') + 1) + ".";
     Dialog* dialog = NewDialog(DIALOG_SAVE_DAMAGED, true, "Continue?", line, "OK", 3);
@@ -337,11 +335,16 @@ void WinMintoryApp::TellPlayer(int dialogId, const std::string& header, const st
 bool WinMintoryApp::SettleSavedGame(std::string* whyNot) {
     if (mBoard == nullptr || mGameSettled)
         return true;
+    // A run that keeps nothing has no saved game to write or to end.
+    if (!mProfile.IsWritable()) {
+        mGameSettled = true;
+        return true;
+    }
     if (mBoard->IsGameInProgress()) {
         if (!mBoard->SaveGame(whyNot))
             return false;
     } else if (mBoard->mContinued) {
-        Board::DeleteSavedGame();
+        Board::DeleteSavedGame(mProfile);
     }
     mGameSettled = true;
     return true;
@@ -440,7 +443,7 @@ void WinMintoryApp::ButtonDepress(int id) {
             GoOnAfterTopScore();
         } else if (id == Dialog::kNoIdOffset + DIALOG_CONTINUE) {
             KillDialog(DIALOG_CONTINUE);
-            Board::DeleteSavedGame();
+            Board::DeleteSavedGame(mProfile);
         } else if (id == Dialog::kNoIdOffset + DIALOG_SAVE_FAILED) {
             // Quit without saving: the older saved game, if any, stays as it was.
             KillDialog(DIALOG_SAVE_FAILED);

@@ -100,7 +100,7 @@ bool WinMintoryApp::LoadImageByIndex(int index) {
     if (name.empty())
         return true;
     const std::string file = std::string(Content::kImageFolder) + "\\" + name;
-    DDImage* image = LoadDisplayImage(file);
+    DDImage* image = LoadDisplayImage(mProfile.ContentPath(file));
     if (image == nullptr) {
         Popup("Failed to load " + file);
         mLoadingFailed = true;
@@ -139,7 +139,8 @@ void WinMintoryApp::Init() {
     // Without a sound device (a run for its outcome only) or without the module the game plays silent, as
     // it does with the music turned down.
     for (int song = 0; song < NUM_SONGS; ++song)
-        (void)mMusicInterface->LoadMusic(song, std::string(Content::kMusicFolder) + "/" + Content::kMusicFile);
+        (void)mMusicInterface->LoadMusic(
+            song, mProfile.ContentPath(std::string(Content::kMusicFolder) + "/" + Content::kMusicFile));
     mMusicInterface->PlayMusic(SONG_TITLE, kTitleSongOrder);
     mCursorImages[CURSOR_POINTER] = mImages[IMAGE_CURSOR_POINTER];
     mCursorImages[CURSOR_HAND] = mImages[IMAGE_CURSOR_HAND];
@@ -148,20 +149,20 @@ void WinMintoryApp::Init() {
 }
 
 bool WinMintoryApp::CreateFonts() {
-    mMainFont = new ImageFont(this, FontFile(Content::FONT_MAIN));
+    mMainFont = new ImageFont(this, mProfile.ContentPath(FontFile(Content::FONT_MAIN)));
     mMainFontNoShadow = Variant(mMainFont, {"noshadow"}, false);
     mMainFontOutline = Variant(mMainFont, {"outline", "noshadow"}, false);
     mMainFontUnderlined = Variant(mMainFont, {"underlined"}, true);
     mMainFontOutlineUnderlined = Variant(mMainFont, {"outline", "underlined"}, true);
-    mTitleFont = new ImageFont(this, FontFile(Content::FONT_TITLE));
+    mTitleFont = new ImageFont(this, mProfile.ContentPath(FontFile(Content::FONT_TITLE)));
     mTitleFontOutline = Variant(mTitleFont, {"outline"}, true);
     mTitleFontUnderlined = Variant(mTitleFont, {"underlined"}, true);
     mTitleFontOutlineUnderlined = Variant(mTitleFont, {"outline", "underlined"}, true);
-    mScoreFont = new ImageFont(this, FontFile(Content::FONT_SCORE));
+    mScoreFont = new ImageFont(this, mProfile.ContentPath(FontFile(Content::FONT_SCORE)));
     mScoreFontSmall = new ImageFont(*mScoreFont);
     mScoreFontSmall->SetPointSize(20);
-    mLevelFont = new ImageFont(mImages[IMAGE_LEVELFONT], FontFile(Content::FONT_LEVEL_WIDTHS));
-    mFloatFont = new ImageFont(this, FontFile(Content::FONT_FLOAT));
+    mLevelFont = new ImageFont(mImages[IMAGE_LEVELFONT], mProfile.ContentPath(FontFile(Content::FONT_LEVEL_WIDTHS)));
+    mFloatFont = new ImageFont(this, mProfile.ContentPath(FontFile(Content::FONT_FLOAT)));
     // A font that did not load would draw nothing: the texts in it would silently vanish.
     const std::pair<ImageFont*, Content::FontFile> loaded[] = {{mMainFont, Content::FONT_MAIN},
                                                                {mTitleFont, Content::FONT_TITLE},

@@ -705,10 +705,11 @@ void RemoveCrashSignals() {
 bool CrashSignalsInstalled() { return gInstalled; }
 
 void SetCrashReportPath(const std::string& path) {
-    gReportPath.Set(path);
+    const size_t slash = path.find_last_of('/');
+    // Never relative to whatever the working folder is.
+    gReportPath.Set(slash == std::string::npos ? std::string() : path);
     const char* temporary = std::getenv("TMPDIR");
     const std::string folder = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
-    const size_t slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.find_last_of('.');
     // Named by the process, so that no other user's report in a shared folder stands in the way.

@@ -102,7 +102,8 @@ void RemoveCrashSignals();
 bool CrashSignalsInstalled();
 /// Changes where the report goes (main thread). When that path cannot take it (a full disk, a folder that
 /// is gone), the report goes to the temporary folder ($TMPDIR, else /tmp) as the file's name with the
-/// process's number ("crash-1234.txt"), and the reporter is given that path, which it names on stderr.
+/// process's number ("crash-1234.txt"), and the reporter is given that path, which it names on stderr. A
+/// bare file name (a run that keeps no files has no folder for it) goes to the temporary folder at once.
 void SetCrashReportPath(const std::string& path);
 /// The bytes to write to path when a crash happens (an up-to-date saved game); empty bytes: nothing
 /// to rescue. Kept in two fixed buffers, so the handler always finds a complete copy. Main thread only.

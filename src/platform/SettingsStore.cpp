@@ -4,7 +4,6 @@
 #include "platform/Files.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <sys/stat.h>
 
 namespace Lumo {
@@ -52,15 +51,7 @@ bool MakeFolders(const std::string& filePath) {
 
 } // namespace
 
-std::string SettingsStore::FileForKey(const std::string& keyPath) {
-    std::string base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : ".") + "/.config";
-    }
+std::string SettingsStore::FileForKey(const std::string& configFolder, const std::string& keyPath) {
     std::string key = NativePath(keyPath);
     // "SOFTWARE\Maker\Product" keeps only what names the product: the leading hive folder says nothing here.
     const std::string software = "SOFTWARE/";
@@ -69,7 +60,7 @@ std::string SettingsStore::FileForKey(const std::string& keyPath) {
     std::string safe;
     for (char c : key)
         safe += (c == '.' && (safe.empty() || safe.back() == '/')) ? '_' : c;
-    return base + "/" + safe + "/settings.ini";
+    return configFolder + "/" + safe + "/settings.ini";
 }
 
 SettingsStore::SettingsStore(std::string filePath) : mFilePath(std::move(filePath)) {}

@@ -8,13 +8,13 @@
 namespace Lumo {
 
 /// The per-user store of named 32-bit and string values that stands in for a machine registry key.
-/// One text file per key, "<config>/<key path>/settings.ini", where <config> is $XDG_CONFIG_HOME or
-/// ~/.config and the key path's backslashes become folders. Lines are "Name=dword:<decimal>" or
+/// One text file per key, "<config>/<key path>/settings.ini", where <config> is the run's config folder
+/// (Profile) and the key path's backslashes become folders. Lines are "Name=dword:<decimal>" or
 /// "Name=string:<escaped text>" (\\, \n and \r escaped). Main thread only.
 class SettingsStore {
 public:
-    /// The file that holds the values of keyPath (for example "SOFTWARE\\Quillon\\Mintory").
-    static std::string FileForKey(const std::string& keyPath);
+    /// The file under configFolder that holds the values of keyPath (for example "SOFTWARE\\Quillon\\Mintory").
+    static std::string FileForKey(const std::string& configFolder, const std::string& keyPath);
 
     explicit SettingsStore(std::string filePath);
 

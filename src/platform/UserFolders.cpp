@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/Files.h"
+#include "platform/Profile.h"
 
 namespace Lumo {
 
@@ -15,34 +16,6 @@ namespace {
 
 constexpr size_t kMaxMovedFileBytes = size_t(64) << 20;
 constexpr const char* kMovedRecord = "moved-from-program-folder.txt";
-
-std::string& NameSlot() {
-    static std::string name;
-    return name;
-}
-
-std::string ProgramFileName() {
-    char buffer[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string exe = n > 0 ? std::string(buffer, size_t(n)) : "lumo";
-    size_t slash = exe.find_last_of('/');
-    return slash == std::string::npos ? exe : exe.substr(slash + 1);
-}
-
-/// $variable when it holds an absolute path (relative ones are ignored, as desktops do), else
-/// $HOME + fallback.
-std::string Home(const char* variable, const char* fallback) {
-    const char* value = std::getenv(variable);
-    if (value && value[0] == '/')
-        return value;
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + fallback;
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
 
 bool IsFolder(const std::string& path) {
     struct stat st {};
@@ -56,32 +29,6 @@ bool Exists(const std::string& path) {
 
 } // namespace
 
-void UserFolders::SetName(const std::string& name) { NameSlot() = name; }
-
-const std::string& UserFolders::GetName() {
-    std::string& name = NameSlot();
-    if (name.empty())
-        name = ProgramFileName();
-    return name;
-}
-
-std::string UserFolders::DataFolder() { return Home("XDG_DATA_HOME", "/.local/share") + "/" + GetName(); }
-
-std::string UserFolders::CacheFolder() { return Home("XDG_CACHE_HOME", "/.cache") + "/" + GetName(); }
-
-// A folder that cannot be made shows as the failure of the write that follows, which its caller reports.
-std::string UserFolders::DataPath(const std::string& name) {
-    std::string path = DataFolder() + "/" + NativePath(name);
-    (void)MakeFolders(FolderOf(path));
-    return path;
-}
-
-std::string UserFolders::CachePath(const std::string& name) {
-    std::string path = CacheFolder() + "/" + NativePath(name);
-    (void)MakeFolders(FolderOf(path));
-    return path;
-}
-
 bool UserFolders::MakeFolders(const std::string& folder) {
     if (folder.empty() || IsFolder(folder))
         return !folder.empty();
@@ -94,7 +41,7 @@ bool UserFolders::MakeFolders(const std::string& folder) {
     return IsFolder(folder);
 }
 
-std::vector<std::string> UserFolders::MoveOldFiles(const std::string& fromFolder,
+std::vector<std::string> UserFolders::MoveOldFiles(const std::string& fromFolder, const Profile& profile,
                                                    const std::vector<std::string>& names) {
     std::vector<std::string> found;
     for (const std::string& name : names)
@@ -105,7 +52,7 @@ std::vector<std::string> UserFolders::MoveOldFiles(const std::string& fromFolder
         return {};
     // The names already dealt with, one a line: an old file that could not be removed (a read-only
     // program folder) must not come back once the player has moved on.
-    const std::string recordPath = DataPath(kMovedRecord);
+    const std::string recordPath = profile.DataPath(kMovedRecord);
     auto record = ReadWholeFile(recordPath, kMaxMovedFileBytes);
     std::string done = record ? std::string(record->begin(), record->end()) : std::string();
     const size_t doneBefore = done.size();
@@ -114,7 +61,7 @@ std::vector<std::string> UserFolders::MoveOldFiles(const std::string& fromFolder
         std::string from = fromFolder + "/" + name;
         if (("\n" + done).find("\n" + name + "\n") != std::string::npos)
             continue;
-        std::string to = DataPath(name);
+        std::string to = profile.DataPath(name);
         if (!Exists(to)) {
             auto bytes = ReadWholeFile(from, kMaxMovedFileBytes);
             if (!bytes || !WriteFileAtomically(to, bytes->data(), bytes->size()))

@@ -50,22 +50,22 @@ std::string DSoundManager::CacheFileFor(const std::string& fileName) const {
 bool DSoundManager::LoadSound(unsigned int id, const std::string& fileName) {
     if (id >= MAX_SOURCE_SOUNDS || !Initialized())
         return false;
-    const std::string cacheName = CacheFileFor(fileName);
+    const std::string source = mContentFolder.empty() ? fileName : mContentFolder + "/" + NativePath(fileName);
+    const std::string cacheName = mKeepsCache ? CacheFileFor(fileName) : std::string();
 
-    if (LoadWaveFile(cacheName, id))
+    if (mKeepsCache && LoadWaveFile(cacheName, id))
         return true;
-    if (LoadWaveFile(fileName + ".wav", id))
+    if (LoadWaveFile(source + ".wav", id))
         return true;
     // A cache file that cannot be written costs only the decoding again at the next start.
-    if (LoadCompressedFile(fileName + ".mp3", id)) {
-        (void)WriteCacheFile(id, cacheName, fileName + ".mp3");
-        return true;
+    for (const char* extension : {".mp3", ".ogg"}) {
+        if (LoadCompressedFile(source + extension, id)) {
+            if (mKeepsCache)
+                (void)WriteCacheFile(id, cacheName, source + extension);
+            return true;
+        }
     }
-    if (LoadCompressedFile(fileName + ".ogg", id)) {
-        (void)WriteCacheFile(id, cacheName, fileName + ".ogg");
-        return true;
-    }
-    return LoadSunAudioFile(fileName + ".au", id);
+    return LoadSunAudioFile(source + ".au", id);
 }
 
 void DSoundManager::SetVolume(double volume) {

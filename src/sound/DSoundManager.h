@@ -48,6 +48,12 @@ public:
     /// Keeps decoded caches under folder (the source's relative path below it, made when the first cache
     /// is written) instead of beside the source, which may not be writable. Set before loading starts.
     void SetCacheFolder(const std::string& folder) { mCacheFolder = folder; }
+    /// Neither reads nor writes decoded caches (a run that keeps no files): compressed sounds are decoded at
+    /// every load. Set before loading starts.
+    void KeepNoCache() { mKeepsCache = false; }
+    /// Reads the sound files LoadSound names below folder ("" is the working folder); their caches keep the
+    /// names' places below the cache folder. Set before loading starts.
+    void SetContentFolder(const std::string& folder) { mContentFolder = folder; }
     /// The cache file of a sound file name without extension ("sounds\\coins").
     std::string CacheFileFor(const std::string& fileName) const;
 
@@ -64,6 +70,8 @@ private:
 
     AudioDevice* mDevice;
     std::string mCacheFolder; ///< empty: caches beside their sources
+    bool mKeepsCache = true;
+    std::string mContentFolder;
     /// Sounds are loaded on the loading thread while the main thread plays the ones already loaded.
     mutable std::mutex mSourceSoundsMutex;
     std::array<std::shared_ptr<const PcmSound>, MAX_SOURCE_SOUNDS> mSourceSounds;

@@ -11,6 +11,7 @@
 #include "base/KeyCodes.h"
 #include "framework/LumoApp.h"
 #include "platform/SettingsStore.h"
+#include "platform/TemporaryProfile.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogButton.h"
@@ -39,38 +40,13 @@ public:
     std::vector<bool> mActivations;
 };
 
-/// A temporary config folder for the settings file.
-class ConfigFolder {
-public:
-    ConfigFolder() {
-        char pattern[] = "/tmp/mintory_keys_XXXXXX";
-        mRoot = mkdtemp(pattern) != nullptr ? pattern : "";
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            mOld = old;
-        setenv("XDG_CONFIG_HOME", mRoot.c_str(), 1);
-    }
-    ~ConfigFolder() {
-        if (mOld.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", mOld.c_str(), 1);
-        std::filesystem::remove_all(mRoot);
-    }
-    ConfigFolder(const ConfigFolder&) = delete;
-    ConfigFolder& operator=(const ConfigFolder&) = delete;
-    std::string mRoot;
-
-private:
-    std::string mOld;
-};
-
 struct KeyFixture {
     HeadlessPlatform* platform;
     std::unique_ptr<KeyApp> app;
-    explicit KeyFixture(const std::string& regKey = "") {
+    explicit KeyFixture(const std::string& regKey = "", const Profile& profile = Profile()) {
         auto owned = std::make_unique<HeadlessPlatform>();
         platform = owned.get();
-        app = std::make_unique<KeyApp>(std::move(owned));
+        app = std::make_unique<KeyApp>(std::move(owned), profile);
         app->mRegKey = regKey;
         app->Init();
     }
@@ -182,13 +158,14 @@ TEST(AppKeyboardTest, FirstWindowIsTheLargestWholeMultipleThatFitsTheDesktop) {
 }
 
 TEST(AppKeyboardTest, WindowSizeAndPositionAreRememberedForTheNextRun) {
-    ConfigFolder config;
+    TemporaryProfile config("lumo", "");
+    ASSERT_TRUE(config.IsReady());
     {
-        KeyFixture f("Test\\Window");
+        KeyFixture f("Test\\Window", config.Get());
         f.platform->SetCurrentGeometry({200, 150, 1000, 700});
         f.app->Shutdown();
     }
-    KeyFixture again("Test\\Window");
+    KeyFixture again("Test\\Window", config.Get());
     const WindowGeometry made = again.platform->GetCreatedGeometry();
     EXPECT_EQ(made.mX, 200);
     EXPECT_EQ(made.mY, 150);
@@ -197,12 +174,12 @@ TEST(AppKeyboardTest, WindowSizeAndPositionAreRememberedForTheNextRun) {
     again.app->Shutdown();
     // A place off every screen is not used: the desktop rule decides instead.
     {
-        SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\Test\\Window"));
+        SettingsStore store(SettingsStore::FileForKey(config.Get().GetConfigFolder(), "SOFTWARE\\Test\\Window"));
         ASSERT_TRUE(store.Load());
         store.WriteDword("WindowX", uint32_t(-5000));
         ASSERT_TRUE(store.Save());
     }
-    KeyFixture off("Test\\Window");
+    KeyFixture off("Test\\Window", config.Get());
     EXPECT_EQ(off.platform->GetCreatedGeometry().mWidth, 1280);
     EXPECT_EQ(off.platform->GetCreatedGeometry().mX, 320);
 }

@@ -10,47 +10,33 @@
 
 #include "framework/LumoApp.h"
 #include "platform/SettingsStore.h"
+#include "platform/TemporaryProfile.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace Lumo {
 namespace {
 
-/// Points the per-user config folder at a fresh temporary folder for the life of the test.
+/// A fresh temporary profile for the life of the test.
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        mHadOld = old != nullptr;
-        if (mHadOld)
-            mOld = old;
-        char pattern[] = "/tmp/lumo_settings_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mFolder = pattern;
-        setenv("XDG_CONFIG_HOME", mFolder.c_str(), 1);
-    }
-    void TearDown() override {
-        if (mHadOld)
-            setenv("XDG_CONFIG_HOME", mOld.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        std::filesystem::remove_all(mFolder);
-    }
+    void SetUp() override { ASSERT_TRUE(mFolders.IsReady()); }
 
-    static std::unique_ptr<LumoApp> MakeApp() {
-        auto app = std::make_unique<LumoApp>(std::make_unique<HeadlessPlatform>());
+    std::unique_ptr<LumoApp> MakeApp() const {
+        auto app = std::make_unique<LumoApp>(std::make_unique<HeadlessPlatform>(), mFolders.Get());
         app->mRegKey = "Tester\\Settings";
         return app;
     }
-    static SettingsStore Stored() {
-        SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\Tester\\Settings"));
+    std::string SettingsFile() const {
+        return SettingsStore::FileForKey(mFolders.Get().GetConfigFolder(), "SOFTWARE\\Tester\\Settings");
+    }
+    SettingsStore Stored() const {
+        SettingsStore store(SettingsFile());
         // No file reads as an empty store, which is what a test that wrote nothing expects.
         (void)store.Load();
         return store;
     }
 
-    std::string mFolder;
-    std::string mOld;
-    bool mHadOld = false;
+    TemporaryProfile mFolders{"lumo", ""};
 };
 
 TEST_F(SettingsTest, VolumesAreStoredAsTruncatedPercentages) {
@@ -94,7 +80,7 @@ TEST_F(SettingsTest, EmptyKeyTouchesNothing) {
     app->mRegKey.clear();
     app->ReadFromRegistry();
     app->WriteToRegistry();
-    EXPECT_FALSE(std::filesystem::exists(SettingsStore::FileForKey("SOFTWARE\\Tester\\Settings")));
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
     EXPECT_EQ(app->mLastVerCheckQueryTime, 0);
 }
 
@@ -142,7 +128,7 @@ TEST_F(SettingsTest, AFatalStartUpFailureDoesNotRecordACleanExit) {
     ASSERT_TRUE(existing.Save());
     auto platform = std::make_unique<HeadlessPlatform>();
     platform->SetNoDisplay(true);
-    LumoApp app(std::move(platform));
+    LumoApp app(std::move(platform), mFolders.Get());
     app.mRegKey = "Tester\\Settings";
     app.Init();
     app.Shutdown();

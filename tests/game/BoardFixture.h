@@ -74,7 +74,9 @@ private:
 /// An application without window or audio device that records the sounds and phrases it is asked for.
 class RecordingApp : public WinMintoryApp {
 public:
-    RecordingApp() : WinMintoryApp(std::make_unique<HeadlessPlatform>()) {
+    /// Keeps files in profile (by default, none).
+    explicit RecordingApp(Profile profile = Profile())
+        : WinMintoryApp(std::make_unique<HeadlessPlatform>(), std::move(profile)) {
         mWidgetManager = new WidgetManager(this);
         mWidgetManager->Resize(640, 480);
         mSoundManager = new RecordingSoundManager(&mSamples);

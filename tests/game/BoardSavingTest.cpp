@@ -12,6 +12,7 @@
 
 #include "BoardFixture.h"
 #include "platform/Files.h"
+#include "platform/TemporaryProfile.h"
 
 namespace Lumo::test {
 namespace {
@@ -201,28 +202,22 @@ TEST(BoardSaving, DamagedFilesAreRejectedAndLeaveTheBoardAsItWas) {
 }
 
 TEST(BoardSaving, FileOperations) {
-    const auto previous = std::filesystem::current_path();
-    const auto folder = std::filesystem::temp_directory_path() / ("board_saving_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    {
-        RecordingApp app;
-        EXPECT_FALSE(Board::SavedGameExists());
-        auto board = MakeBoard(app, Board::ACTION, 2);
-        EXPECT_FALSE(board->LoadGame());
-        ASSERT_TRUE(board->SaveGame());
-        EXPECT_TRUE(Board::SavedGameExists());
-        auto loaded = MakeBoard(app, Board::PUZZLE, 1);
-        EXPECT_TRUE(loaded->LoadGame());
-        EXPECT_EQ(app.mGameType, Board::ACTION);
-        EXPECT_TRUE(Board::DeleteSavedGame());
-        EXPECT_FALSE(Board::SavedGameExists());
-        EXPECT_FALSE(Board::DeleteSavedGame());
-    }
-    ::unsetenv("XDG_DATA_HOME");
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
+    TemporaryProfile folders(WinMintoryApp::kFolderName, "");
+    ASSERT_TRUE(folders.IsReady());
+    const Profile& profile = folders.Get();
+    RecordingApp app(profile);
+    EXPECT_FALSE(Board::SavedGameExists(profile));
+    auto board = MakeBoard(app, Board::ACTION, 2);
+    EXPECT_FALSE(board->LoadGame());
+    ASSERT_TRUE(board->SaveGame());
+    EXPECT_TRUE(Board::SavedGameExists(profile));
+    EXPECT_EQ(Board::SaveFilePath(profile), folders.GetRoot() + "/data/mintory/savegame.dat");
+    auto loaded = MakeBoard(app, Board::PUZZLE, 1);
+    EXPECT_TRUE(loaded->LoadGame());
+    EXPECT_EQ(app.mGameType, Board::ACTION);
+    EXPECT_TRUE(Board::DeleteSavedGame(profile));
+    EXPECT_FALSE(Board::SavedGameExists(profile));
+    EXPECT_FALSE(Board::DeleteSavedGame(profile));
 }
 
 /// Runs ticks until the board reaches state (or the tick budget is spent).

@@ -81,7 +81,7 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         run.ClickWidget(quit->mYesButton);
         EXPECT_TRUE(app.mShutdown);
     }
-    ASSERT_TRUE(Board::SavedGameExists());
+    ASSERT_TRUE(Board::SavedGameExists(GameFolder::Current()));
 
     {
         GameRun run;
@@ -97,7 +97,7 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         ASSERT_NE(app.mBoard, nullptr);
         EXPECT_EQ(app.mBoard->mScore, savedScore);
         EXPECT_EQ(app.mBoard->mLevel, savedLevel);
-        EXPECT_TRUE(Board::SavedGameExists()); // kept until this game is saved again or ends
+        EXPECT_TRUE(Board::SavedGameExists(GameFolder::Current())); // kept until this game is saved again or ends
 
         // A new Puzzle game through the New Game side button and the selector, played until no
         // move is left.
@@ -107,7 +107,7 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         run.ClickWidget(newGame->mYesButton);
         ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
         run.Run(100);
-        EXPECT_FALSE(Board::SavedGameExists()); // the continued game was given up for a new one
+        EXPECT_FALSE(Board::SavedGameExists(GameFolder::Current())); // the continued game was given up for a new one
         ASSERT_NE(app.mBoard, nullptr);
         EXPECT_EQ(app.mBoard->GameType(), Board::PUZZLE);
         EXPECT_EQ(app.mBoard->mScore, 0);
@@ -136,7 +136,7 @@ TEST(EndToEnd, PlayQuitContinueAndFinishAGame) {
         EXPECT_EQ(quit->mDialogLines.find("will be saved"), std::string::npos);
         run.ClickWidget(quit->mYesButton);
     }
-    EXPECT_FALSE(Board::SavedGameExists());
+    EXPECT_FALSE(Board::SavedGameExists(GameFolder::Current()));
 }
 
 } // namespace

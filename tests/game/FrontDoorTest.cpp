@@ -175,7 +175,7 @@ TEST(FrontDoorTitle, FirstRunIsAnUndecodedCompressedSound) {
     GameFolder folder;
     std::filesystem::remove("sounds");
     std::filesystem::create_directory("sounds");
-    WinMintoryApp app(std::make_unique<HeadlessPlatform>());
+    WinMintoryApp app(std::make_unique<HeadlessPlatform>(), GameFolder::Current());
     EXPECT_FALSE(app.SoundsNeedUnpacking()); // nothing compressed, nothing to decode
     std::ofstream("sounds/buttonclick.au") << "x";
     std::ofstream("sounds/action.ogg") << "x";

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Runs the whole game headless: real content from the build's program folder (linked into a
-// temporary working folder that also takes the saved game), settings in a temporary config folder,
-// input as window messages, time from the virtual clock.
+// Runs the whole game headless: real content from the build's program folder (linked into a temporary
+// content folder), the player's folders in a temporary profile, input as window messages, time from the
+// virtual clock.
 #pragma once
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +19,7 @@
 #include "game/StartButton.h"
 #include "game/TitleScreen.h"
 #include "game/WinMintoryApp.h"
-#include "platform/UserFolders.h"
+#include "platform/TemporaryProfile.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/Dialog.h"
@@ -53,67 +53,60 @@ private:
     bool mHadOld = false;
 };
 
-/// A temporary working folder with the game's content folders linked in, and temporary config, data
-/// and cache folders; all are removed (and the old working folder and variables restored) at the end.
+/// The game tests' profile: fresh data, config and cache folders (a TemporaryProfile), and a content folder of
+/// its own ("run", with the game's content folders linked in) that is also the test's working folder, so that a
+/// test may change the content or look beside the program by relative names. A GameRun made while one lives
+/// runs on it.
 class GameFolder {
 public:
-    GameFolder() {
-        char pattern[] = "/tmp/mintory_game_XXXXXX";
-        mRoot = mkdtemp(pattern) != nullptr ? pattern : "";
+    GameFolder() : mTemporary(WinMintoryApp::kFolderName, ""), mRoot(mTemporary.GetRoot()) {
+        mProfile = Profile::InFolder(mRoot, WinMintoryApp::kFolderName, mRoot + "/run");
         std::filesystem::create_directories(mRoot + "/run");
-        std::filesystem::create_directories(mRoot + "/config");
-        // The game names its folders at Init; a test that lays files there before the game starts needs the
-        // same name, whatever this test program is called.
-        UserFolders::SetName("mintory");
-        mData = std::make_unique<ScopedEnv>("XDG_DATA_HOME", mRoot + "/data");
-        mCache = std::make_unique<ScopedEnv>("XDG_CACHE_HOME", mRoot + "/cache");
         for (const char* folder : {"images", "data", "sounds", "music"})
             std::filesystem::create_directory_symlink(std::string(LUMO_GAME_DIR) + "/" + folder,
                                                       mRoot + "/run/" + folder);
         mOldDir = std::filesystem::current_path().string();
         std::filesystem::current_path(mRoot + "/run");
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            mOldConfig = old;
-        setenv("XDG_CONFIG_HOME", (mRoot + "/config").c_str(), 1);
+        mOuter = sCurrent;
+        sCurrent = this;
     }
     ~GameFolder() {
+        sCurrent = mOuter;
         std::filesystem::current_path(mOldDir);
-        if (mOldConfig.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", mOldConfig.c_str(), 1);
-        mData.reset();
-        mCache.reset();
-        std::error_code ignored;
-        // A test may have made a folder read-only; the removal needs it writable again.
-        for (auto it = std::filesystem::recursive_directory_iterator(mRoot, ignored);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
-            if (it->is_directory(ignored) && !it->is_symlink(ignored))
-                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                             std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(mRoot, ignored);
     }
-    /// The game's data folder (the saved game, high scores).
-    std::string DataFolder() const { return mRoot + "/data/mintory"; }
     GameFolder(const GameFolder&) = delete;
     GameFolder& operator=(const GameFolder&) = delete;
 
-    std::string mRoot;
+    /// The profile of the innermost GameFolder alive; without one, a profile that keeps nothing.
+    static const Profile& Current() {
+        static const Profile kKeepsNothing;
+        return sCurrent != nullptr ? sCurrent->mProfile : kKeepsNothing;
+    }
+    const Profile& GetProfile() const { return mProfile; }
+    /// The game's data folder (the saved game, high scores).
+    std::string DataFolder() const { return mProfile.GetDataFolder(); }
 
 private:
+    TemporaryProfile mTemporary;
+
+public:
+    const std::string mRoot;
+
+private:
+    Profile mProfile;
     std::string mOldDir;
-    std::string mOldConfig;
-    std::unique_ptr<ScopedEnv> mData;
-    std::unique_ptr<ScopedEnv> mCache;
+    GameFolder* mOuter = nullptr;
+    static inline GameFolder* sCurrent = nullptr;
 };
 
 /// One run of the program: Init, the loading work, and the main loop's passes on demand.
 class GameRun {
 public:
-    GameRun() {
+    /// A run on profile (by default the innermost GameFolder's).
+    explicit GameRun(const Profile& profile = GameFolder::Current()) {
         auto owned = std::make_unique<HeadlessPlatform>();
         mPlatform = owned.get();
-        mApp = std::make_unique<WinMintoryApp>(std::move(owned));
+        mApp = std::make_unique<WinMintoryApp>(std::move(owned), profile);
     }
     ~GameRun() { End(); }
     GameRun(const GameRun&) = delete;

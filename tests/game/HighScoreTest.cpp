@@ -15,7 +15,6 @@
 #include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "platform/Files.h"
-#include "platform/UserFolders.h"
 #include "widgets/DialogButton.h"
 
 namespace Lumo::test {
@@ -290,14 +289,14 @@ TEST(HighScoreWidget, FileOnDiskRoundTripAndFailures) {
     auto owned = std::make_unique<HeadlessPlatform>();
     HeadlessPlatform* platform = owned.get();
     platform->SetWallClock(1041379200 + 12 * 3600);
-    WinMintoryApp app(std::move(owned));
+    WinMintoryApp app(std::move(owned), GameFolder::Current());
     {
         HighScoreWidget widget(&app);
         EXPECT_EQ(widget.Today(), kJan1st2003);
         EXPECT_EQ(widget.mTable.mEntries[0][0].mScore, 1000);
         widget.mTable.Record(0, "Disk", 4321);
     }
-    const std::string path = UserFolders::DataPath(HighScoreTable::kFileName);
+    const std::string path = folder.GetProfile().DataPath(HighScoreTable::kFileName);
     const auto first = ReadWholeFile(path);
     ASSERT_TRUE(first.has_value());
     {

@@ -229,14 +229,15 @@ private:
 void PlayWithServer(const std::string& url, uint32_t clickEvery, std::unique_ptr<Player>& player,
                     std::unique_ptr<WinMintoryApp>& app) {
     {
-        SettingsStore settings(SettingsStore::FileForKey("SOFTWARE\\Quillon\\Mintory"));
+        SettingsStore settings(
+            SettingsStore::FileForKey(GameFolder::Current().GetConfigFolder(), "SOFTWARE\\Quillon\\Mintory"));
         settings.WriteString("ScoreServer", url);
         ASSERT_TRUE(settings.Save());
     }
     auto platform = std::make_unique<HeadlessPlatform>();
     HeadlessPlatform& headless = *platform;
     headless.SetWallClock(1767225600);
-    app = std::make_unique<WinMintoryApp>(std::move(platform));
+    app = std::make_unique<WinMintoryApp>(std::move(platform), GameFolder::Current());
     app->Init();
     ASSERT_NE(app->mClaimRecorder, nullptr) << "a score server records the run";
     player = std::make_unique<Player>(*app, headless, clickEvery);

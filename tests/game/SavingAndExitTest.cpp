@@ -65,7 +65,7 @@ TEST(SavingAndExit, AContinuedGameLeftBeforeAMoveIsOfferedAgain) {
     GameFolder folder;
     const int score = SaveAGame();
     ASSERT_GT(score, 0);
-    const std::string saved = Contents(Board::SaveFilePath());
+    const std::string saved = Contents(Board::SaveFilePath(GameFolder::Current()));
     {
         GameRun run;
         ASSERT_TRUE(run.Start());
@@ -90,7 +90,7 @@ TEST(SavingAndExit, AContinuedGameLeftBeforeAMoveIsOfferedAgain) {
 TEST(SavingAndExit, AFailedSaveIsReportedAndKeepsTheOlderSave) {
     GameFolder folder;
     SaveAGame();
-    const std::string older = Contents(Board::SaveFilePath());
+    const std::string older = Contents(Board::SaveFilePath(GameFolder::Current()));
     ASSERT_FALSE(older.empty());
 
     GameRun run;
@@ -123,7 +123,7 @@ TEST(SavingAndExit, AFailedSaveIsReportedAndKeepsTheOlderSave) {
         EXPECT_TRUE(app.mShutdown);
         run.End();
     }
-    EXPECT_EQ(Contents(Board::SaveFilePath()), older);
+    EXPECT_EQ(Contents(Board::SaveFilePath(GameFolder::Current())), older);
 }
 
 TEST(SavingAndExit, AFolderWhereTheSaveGoesIsReported) {
@@ -131,7 +131,7 @@ TEST(SavingAndExit, AFolderWhereTheSaveGoesIsReported) {
     GameRun run;
     ASSERT_TRUE(run.Start());
     PlayUntilInProgress(run);
-    std::filesystem::create_directories(Board::SaveFilePath());
+    std::filesystem::create_directories(Board::SaveFilePath(GameFolder::Current()));
     QuitThroughTheButton(run);
     Dialog* failed = run.mApp->GetDialog(WinMintoryApp::DIALOG_SAVE_FAILED);
     ASSERT_NE(failed, nullptr);
@@ -139,7 +139,7 @@ TEST(SavingAndExit, AFolderWhereTheSaveGoesIsReported) {
     run.ClickWidget(failed->mNoButton);
     EXPECT_TRUE(run.mApp->mShutdown);
     run.End();
-    EXPECT_TRUE(std::filesystem::is_directory(Board::SaveFilePath()));
+    EXPECT_TRUE(std::filesystem::is_directory(Board::SaveFilePath(GameFolder::Current())));
 }
 
 TEST(SavingAndExit, QuitSignalsSaveTheGame) {
@@ -155,7 +155,7 @@ TEST(SavingAndExit, QuitSignalsSaveTheGame) {
             run.Pass();
             EXPECT_TRUE(run.mApp->mShutdown) << signal;
             EXPECT_EQ(run.mApp->mExitCode, 0) << signal;
-            EXPECT_TRUE(Board::SavedGameExists()) << signal;
+            EXPECT_TRUE(Board::SavedGameExists(GameFolder::Current())) << signal;
         }
         if (signal == SIGHUP) {
             GameRun run;
@@ -170,7 +170,7 @@ TEST(SavingAndExit, AQuitSignalThatCannotSaveSaysSoAndFails) {
     GameRun run;
     ASSERT_TRUE(run.Start());
     PlayUntilInProgress(run);
-    std::filesystem::create_directories(Board::SaveFilePath());
+    std::filesystem::create_directories(Board::SaveFilePath(GameFolder::Current()));
     std::raise(SIGHUP);
     run.Pass();
     EXPECT_TRUE(run.mApp->mShutdown);
@@ -196,7 +196,7 @@ TEST(SavingAndExit, ASecondCopyIsRefusedAndBringsTheFirstForward) {
     PlayUntilInProgress(first);
     QuitThroughTheButton(first);
     first.End();
-    EXPECT_TRUE(Board::SavedGameExists());
+    EXPECT_TRUE(Board::SavedGameExists(GameFolder::Current()));
     GameRun third;
     EXPECT_TRUE(third.Start());
 }
@@ -220,7 +220,7 @@ TEST(SavingAndExit, ASecondCopyThatCannotReachTheFirstSaysSo) {
 TEST(SavingAndExit, ADamagedSaveIsSetAsideWithAMessage) {
     GameFolder folder;
     std::filesystem::create_directories(folder.DataFolder());
-    std::ofstream(Board::SaveFilePath(), std::ios::binary) << std::string(300, '\x7f');
+    std::ofstream(Board::SaveFilePath(GameFolder::Current()), std::ios::binary) << std::string(300, '\x7f');
     GameRun run;
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.ClickPlayLink());
@@ -231,7 +231,7 @@ TEST(SavingAndExit, ADamagedSaveIsSetAsideWithAMessage) {
     ASSERT_NE(damaged, nullptr);
     EXPECT_EQ(damaged->mDialogLines, "Your saved game could not be read; it was kept as savegame.dat.bad.");
     EXPECT_EQ(Contents(folder.DataFolder() + "/savegame.dat.bad"), std::string(300, '\x7f'));
-    EXPECT_FALSE(Board::SavedGameExists());
+    EXPECT_FALSE(Board::SavedGameExists(GameFolder::Current()));
     run.ClickWidget(damaged->mYesButton);
     EXPECT_EQ(run.mApp->GetDialogCount(), 0);
     PlayUntilInProgress(run);

@@ -114,7 +114,7 @@ TEST_P(TopScoreWaysOut, OfferTheScoreFirstAndOnlyOnce) {
         EXPECT_TRUE(app.mShutdown);
     }
     run.End();
-    EXPECT_FALSE(Board::SavedGameExists());
+    EXPECT_FALSE(Board::SavedGameExists(GameFolder::Current()));
     const HighScoreTable::Entry best = DaysBestOnFile(folder.DataFolder());
     EXPECT_EQ(best.mName, way.mCancel ? "" : "kim");
     EXPECT_EQ(best.mScore, way.mCancel ? 0 : score);
@@ -151,7 +151,7 @@ TEST(TopScoreWaysOutKept, QuittingWhileThePiecesScatterSavesTheGameAndAsksNothin
     run.ClickWidget(quit->mYesButton);
     EXPECT_TRUE(app.mShutdown);
     run.End();
-    EXPECT_TRUE(Board::SavedGameExists());
+    EXPECT_TRUE(Board::SavedGameExists(GameFolder::Current()));
 }
 
 } // namespace

@@ -29,7 +29,8 @@ constexpr int kFailedDialog = 30007;
 /// Settings as a first run leaves them (no check made yet, so one is due), pointing the check at the
 /// local server.
 void PrepareSettings(const std::string& updateHost) {
-    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\Quillon\\Mintory"));
+    SettingsStore store(
+        SettingsStore::FileForKey(GameFolder::Current().GetConfigFolder(), "SOFTWARE\\Quillon\\Mintory"));
     store.WriteDword("LastVerCheckQueryTime", 0);
     store.WriteString("UpdateHost", updateHost);
     ASSERT_TRUE(store.Save());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Where the game keeps the player's files, end to end: the data folder under XDG_DATA_HOME, files that
-// older versions left beside the program, and a program folder that cannot be written.
+// Where the game keeps the player's files, end to end: the profile's data folder, files that older versions
+// left beside the program, a program folder that cannot be written, and no usable home at all.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,7 +46,7 @@ TEST(UserData, TheSavedGameGoesToTheDataFolderAndNeverBesideTheProgram) {
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.DataFolder() + "/savegame.dat"));
     EXPECT_EQ(Entries("."), programFiles);
-    // The decoded sounds are a cache: they live under XDG_CACHE_HOME.
+    // The decoded sounds are a cache: they live in the cache folder.
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.mRoot + "/cache/mintory/sounds/cached_welcome.wav"));
 }
 
@@ -90,6 +90,36 @@ TEST(UserData, AReadOnlyProgramFolderStillSaves) {
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.DataFolder() + "/savegame.dat"));
     EXPECT_EQ(Entries("."), programFiles);
+}
+
+TEST(UserData, WithoutAUsableHomeNothingIsWrittenAndThatIsSaidOnce) {
+    GameFolder folder;
+    const std::set<std::string> programFiles = Entries(".");
+    // HOME unset and a relative XDG_CONFIG_HOME: both used to put the player's folders beside the program.
+    const Profile homeless = Profile::FromEnvironment(
+        WinMintoryApp::kFolderName, folder.GetProfile().GetContentFolder(),
+        [](const char* name) -> const char* { return std::string(name) == "XDG_CONFIG_HOME" ? "config" : nullptr; });
+    ASSERT_FALSE(homeless.IsWritable());
+    ::testing::internal::CaptureStderr();
+    int score = 0;
+    {
+        GameRun run(homeless);
+        EXPECT_TRUE(run.Start());
+        PlayAndQuit(run);
+        score = run.mApp->mBoard != nullptr ? run.mApp->mBoard->mScore : 0;
+        EXPECT_EQ(run.mApp->mExitCode, 0);
+        run.End();
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(Entries("."), programFiles);
+    EXPECT_EQ(Entries(folder.mRoot), std::set<std::string>{"run"});
+    const std::string line = "Mintory: there is no home folder (HOME is not set and XDG_DATA_HOME is not set); "
+                             "settings, scores and saved games are not kept this run.\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+    // No write was tried, so none failed.
+    EXPECT_EQ(said.find("could not"), std::string::npos) << said;
 }
 
 } // namespace

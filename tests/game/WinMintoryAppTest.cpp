@@ -15,14 +15,15 @@ namespace Lumo::test {
 namespace {
 
 SettingsStore GameSettings() {
-    SettingsStore store(SettingsStore::FileForKey("SOFTWARE\\Quillon\\Mintory"));
+    SettingsStore store(
+        SettingsStore::FileForKey(GameFolder::Current().GetConfigFolder(), "SOFTWARE\\Quillon\\Mintory"));
     // No file reads as an empty store, which is what a test that wrote nothing expects.
     (void)store.Load();
     return store;
 }
 
 TEST(WinMintoryApp, IdentityAndWindowTitle) {
-    WinMintoryApp app(std::make_unique<HeadlessPlatform>());
+    WinMintoryApp app(std::make_unique<HeadlessPlatform>(), GameFolder::Current());
     EXPECT_EQ(app.mProdName, "Mintory");
     EXPECT_EQ(app.mRegKey, "Quillon\\Mintory");
     ASSERT_FALSE(app.mProductVersion.empty());
@@ -43,7 +44,7 @@ TEST(WinMintoryApp, SettingsOutOfRangeAreTakenInRangeAndWrittenBackSo) {
         store.WriteString("LastScoreName", std::string(1000, 'n'));
         ASSERT_TRUE(store.Save());
     }
-    WinMintoryApp app(std::make_unique<HeadlessPlatform>());
+    WinMintoryApp app(std::make_unique<HeadlessPlatform>(), GameFolder::Current());
     app.ReadFromRegistry();
     EXPECT_DOUBLE_EQ(app.mMusicVolume, 1.0);
     EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.0);
@@ -79,7 +80,7 @@ TEST(WinMintoryApp, BrightCoinsRaiseEveryChannel) {
 TEST(WinMintoryApp, GameValuesRoundTripThroughTheSettings) {
     GameFolder folder;
     {
-        WinMintoryApp app(std::make_unique<HeadlessPlatform>());
+        WinMintoryApp app(std::make_unique<HeadlessPlatform>(), GameFolder::Current());
         app.mGameType = 2;
         app.mSkillLevel = 3;
         app.mLastScoreName = "Penny";
@@ -95,7 +96,7 @@ TEST(WinMintoryApp, GameValuesRoundTripThroughTheSettings) {
     store.WriteDword("NoQuillonLink", 5);
     ASSERT_TRUE(store.Save());
 
-    WinMintoryApp app(std::make_unique<HeadlessPlatform>());
+    WinMintoryApp app(std::make_unique<HeadlessPlatform>(), GameFolder::Current());
     app.ReadFromRegistry();
     EXPECT_EQ(app.mGameType, 2);
     EXPECT_EQ(app.mSkillLevel, 3);
@@ -112,7 +113,7 @@ TEST(WinMintoryApp, UnknownModeOrSkillInTheSettingsKeepsTheDefaults) {
     store.WriteDword("GameType", 7);
     store.WriteDword("SkillLevel", 0);
     ASSERT_TRUE(store.Save());
-    WinMintoryApp app(std::make_unique<HeadlessPlatform>());
+    WinMintoryApp app(std::make_unique<HeadlessPlatform>(), GameFolder::Current());
     app.ReadFromRegistry();
     EXPECT_EQ(app.mGameType, 0);
     EXPECT_EQ(app.mSkillLevel, 1);
@@ -120,7 +121,7 @@ TEST(WinMintoryApp, UnknownModeOrSkillInTheSettingsKeepsTheDefaults) {
 
 TEST(WinMintoryApp, EmptyLastScoreNameIsNotWritten) {
     GameFolder folder;
-    WinMintoryApp app(std::make_unique<HeadlessPlatform>());
+    WinMintoryApp app(std::make_unique<HeadlessPlatform>(), GameFolder::Current());
     app.WriteToRegistry();
     EXPECT_FALSE(GameSettings().ReadString("LastScoreName").has_value());
 }
@@ -213,7 +214,7 @@ TEST_F(GameFlow, ContinueAnswers) {
     // No: the saved game is gone, so the question is not asked again.
     app.ButtonDepress(Dialog::kNoIdOffset + WinMintoryApp::DIALOG_CONTINUE);
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_CONTINUE), nullptr);
-    EXPECT_FALSE(Board::SavedGameExists());
+    EXPECT_FALSE(Board::SavedGameExists(GameFolder::Current()));
     app.AskContinueGame();
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_CONTINUE), nullptr);
 
@@ -228,7 +229,7 @@ TEST_F(GameFlow, ContinueAnswers) {
     EXPECT_NE(app.mBoard, before);
     EXPECT_EQ(app.mBoard->mScore, 4321);
     EXPECT_TRUE(app.mBoard->IsGameInProgress());
-    EXPECT_TRUE(Board::SavedGameExists());
+    EXPECT_TRUE(Board::SavedGameExists(GameFolder::Current()));
 }
 
 TEST_F(GameFlow, QuitMentionsTheSavedGameOnlyWithAGameInProgress) {
@@ -280,7 +281,7 @@ TEST_F(GameFlow, ExitSavesAGameInProgressAndMarksACleanExit) {
     mRun->PlayUntil([&] { return app.mBoard->IsGameInProgress(); }, 20000);
     EXPECT_EQ(GameSettings().ReadDword("InProgress"), 1u);
     mRun->End();
-    EXPECT_TRUE(Board::SavedGameExists());
+    EXPECT_TRUE(Board::SavedGameExists(GameFolder::Current()));
     EXPECT_EQ(GameSettings().ReadDword("InProgress"), 0u);
 }
 
@@ -291,7 +292,7 @@ TEST_F(GameFlow, ACrashRescuesOnlyAGameInProgressAsTheSavedGame) {
     EXPECT_FALSE(app.GetCrashRescue(fileName, bytes));
     mRun->PlayUntil([&] { return app.mBoard->IsGameInProgress(); }, 20000);
     ASSERT_TRUE(app.GetCrashRescue(fileName, bytes));
-    EXPECT_EQ(fileName, Board::SaveFilePath()); // in the data folder, where Continue looks
+    EXPECT_EQ(fileName, Board::SaveFilePath(GameFolder::Current())); // in the data folder, where Continue looks
     // What the crash handler would write is a saved game the next start can continue.
     Board restored(&app);
     EXPECT_TRUE(restored.LoadFromBytes(bytes));

@@ -64,12 +64,11 @@ TEST_F(SettingsStoreTest, DamagedLinesAreSkipped) {
 }
 
 TEST_F(SettingsStoreTest, KeyPathBecomesAFolderUnderTheConfigHome) {
-    ::setenv("XDG_CONFIG_HOME", mFolder.c_str(), 1);
-    EXPECT_EQ(SettingsStore::FileForKey("SOFTWARE\\Quillon\\Mintory"),
+    EXPECT_EQ(SettingsStore::FileForKey(mFolder.string(), "SOFTWARE\\Quillon\\Mintory"),
               mFolder.string() + "/Quillon/Mintory/settings.ini");
     // A key cannot climb out of the config folder: a dot that starts a folder name becomes '_'.
-    EXPECT_EQ(SettingsStore::FileForKey("a\\..\\..\\x"), mFolder.string() + "/a/_./_./x/settings.ini");
-    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(SettingsStore::FileForKey(mFolder.string(), "a\\..\\..\\x"),
+              mFolder.string() + "/a/_./_./x/settings.ini");
 }
 
 TEST_F(SettingsStoreTest, WindowsLineEndsAreAccepted) {

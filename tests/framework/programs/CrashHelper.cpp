@@ -54,7 +54,7 @@ volatile int gSink = 0;
 class RescuingApp : public Lumo::LumoApp {
 public:
     RescuingApp(std::string rescuePath, std::string sehPath)
-        : mRescuePath(std::move(rescuePath)), mSehPath(std::move(sehPath)) {}
+        : Lumo::LumoApp(nullptr), mRescuePath(std::move(rescuePath)), mSehPath(std::move(sehPath)) {}
     bool GetCrashRescue(std::string& fileName, std::vector<uint8_t>& bytes) override {
         fileName = mRescuePath;
         bytes.assign(kRescueBytes, kRescueBytes + std::strlen(kRescueBytes));
