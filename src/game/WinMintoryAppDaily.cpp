@@ -5,7 +5,6 @@
 #include "game/DailyGame.h"
 #include "game/WinMintoryApp.h"
 #include "platform/Files.h"
-#include "platform/UserFolders.h"
 
 namespace Lumo {
 
@@ -23,7 +22,7 @@ void WinMintoryApp::StartDailyGame(int gameType) {
 
 DailyTable WinMintoryApp::ReadDailyTable() {
     DailyTable table;
-    const std::string path = UserFolders::DataPath(DailyTable::kFileName);
+    const std::string path = mProfile.DataPath(DailyTable::kFileName);
     // A file too large for any table, one that cannot be read, or something else in its place (a folder) is
     // damage like a file whose contents fail: it is set aside, so that the results can be written again.
     const auto bytes = ReadWholeFile(path, DailyTable::kMaxFileBytes);
@@ -48,8 +47,11 @@ DailyTable WinMintoryApp::ReadDailyTable() {
 }
 
 bool WinMintoryApp::WriteDailyTable(const DailyTable& table) {
+    // A run that keeps nothing keeps its daily results for as long as it runs.
+    if (!mProfile.IsWritable())
+        return true;
     const std::vector<uint8_t> bytes = table.Write();
-    const std::string path = UserFolders::DataPath(DailyTable::kFileName);
+    const std::string path = mProfile.DataPath(DailyTable::kFileName);
     std::string whyNot;
     if (WriteFileAtomically(path, bytes.data(), bytes.size(), &whyNot))
         return true;

@@ -13,7 +13,6 @@
 #include "game/DailyTableDialog.h"
 #include "game/RecordScoreDialog.h"
 #include "platform/Files.h"
-#include "platform/UserFolders.h"
 
 namespace Lumo::test {
 namespace {
@@ -88,7 +87,7 @@ TEST(DailyEndToEnd, PlayedToTheEndTheTableShowsItAPracticeChangesNothingAndTheNe
     run.Run(300);
     EXPECT_TRUE(run.MatchesGolden("daily_table"));
     run.ClickWidget(table->mYesButton);
-    const std::string afterFirst = Contents(UserFolders::DataPath(DailyTable::kFileName));
+    const std::string afterFirst = Contents(GameFolder::Current().DataPath(DailyTable::kFileName));
 
     // A second attempt the same day is practice, marked so, and leaves the table as it was.
     ASSERT_TRUE(ToDailyBoard(run, Board::PUZZLE));
@@ -99,7 +98,7 @@ TEST(DailyEndToEnd, PlayedToTheEndTheTableShowsItAPracticeChangesNothingAndTheNe
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(BackToTheSelector(run));
-    EXPECT_EQ(Contents(UserFolders::DataPath(DailyTable::kFileName)), afterFirst);
+    EXPECT_EQ(Contents(GameFolder::Current().DataPath(DailyTable::kFileName)), afterFirst);
 
     // The next day offers a new game, and finishing it makes a streak of two.
     run.mPlatform->SetWallClock(kJan1st2026 + kDay + 9 * kHour);
@@ -135,7 +134,7 @@ TEST(DailyEndToEnd, ASavedDailyGameContinuedAfterMidnightCountsForTheDayItBegan)
         run.Pass();
         ASSERT_TRUE(app.mShutdown);
     }
-    ASSERT_TRUE(Board::SavedGameExists());
+    ASSERT_TRUE(Board::SavedGameExists(GameFolder::Current()));
     GameRun run;
     run.mPlatform->SetWallClock(kJan1st2026 + kDay + 30 * 60);
     ASSERT_TRUE(run.Start());
