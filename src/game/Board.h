@@ -95,6 +95,8 @@ public:
 
     // Drawing (BoardDrawing.cpp)
     void DrawPiece(Graphics* g, Piece* piece, int yOffset);
+    /// A scattered coin's still form: where it lay, fading out.
+    void DrawStillScattered(Graphics* g, const Piece& piece);
     /// Paints the summary panel's content into a 396 x 263 picture.
     void DrawSummary(Graphics* g);
     /// The holder slot of bag index (0-based) among mBagsNeeded: its top-left corner.
@@ -293,6 +295,7 @@ public:
     bool mPiecesFalling = false;
     int mShowerPending = 0;
     int mScatterDelay = 0;
+    int mScatterTick = 0; ///< the update count when the coins scattered (the still form fades from there)
     bool mCountdownOn = false;
     double mCountdownValue = 0;
     int mSummaryDelay = 0;
@@ -322,9 +325,11 @@ public:
     bool mHintAtMeter = false;
 
     // Animation records
+    static constexpr int kSparkleFrames = 14; ///< a sparkle's life in frames of its strip
     struct Sparkle {
         int mPeriod = 1;
         double mX = 0, mY = 0, mVelX = 0, mVelY = 0, mGravity = 0;
+        double mStartX = 0, mStartY = 0; ///< where it began: with reduce motion it is drawn there, fading
         int mFrame = 0;
         bool mAdditive = true;
     };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "fonts/ImageFont.h"
 #include "game/DailyGame.h"
@@ -69,6 +70,15 @@ void DrawText(Graphics* g, Font* font, const Color& color, const std::string& te
     g->SetColor(color);
     g->DrawString(text, left, y);
 }
+
+/// How long a scattered coin's still form takes to fade out where it lay, in updates.
+constexpr int kStillFadeTicks = 150;
+
+/// An alpha for a share of full strength (0..1, clamped).
+int ShareAlpha(double share) { return std::clamp(static_cast<int>(255 * share), 0, 255); }
+
+/// Where a banknote of the shower rests in its still form: a height of its own, spread over the board.
+int StillNoteY(double x) { return 40 + (static_cast<int>(x) * 37) % 360; }
 
 int Frames(Image* img, int cellWidth) { return img != nullptr && cellWidth > 0 ? img->GetWidth() / cellWidth : 0; }
 
@@ -157,6 +167,17 @@ void Board::DrawPiece(Graphics* g, Piece* piece, int yOffset) {
     }
 }
 
+void Board::DrawStillScattered(Graphics* g, const Piece& piece) {
+    Image* strip = mApp->GetGameImage(IMAGE_COINS);
+    const int alpha = ShareAlpha(1.0 - double(mUpdateCnt - mScatterTick) / kStillFadeTicks);
+    if (strip == nullptr || alpha == 0)
+        return;
+    const Color fade(255, 255, 255, alpha);
+    WithLook(g, 0, &fade, [&] {
+        DrawCentred(g, strip, int(piece.mStillX), int(piece.mStillY), Rect(0, piece.mColor * kCell, kCell, kCell));
+    });
+}
+
 void Board::Draw(Graphics* g) {
     // Only the pieces are clipped to the playfield; glows, the shower and flying pieces may leave it.
     Graphics field(*g);
@@ -183,8 +204,13 @@ void Board::Draw(Graphics* g) {
                 DrawPiece(&field, mGrid[size_t(row)][size_t(col)].get(), 0);
             DrawPiece(&field, mNextRow[size_t(col)].get(), mPreviewOffset);
         }
-        for (auto& piece : mMoving)
-            DrawPiece(piece->mFlying ? g : &field, piece.get(), 0);
+        const bool still = mApp->mReduceMotion;
+        for (auto& piece : mMoving) {
+            if (still && piece->mScattered)
+                DrawStillScattered(&field, *piece);
+            else
+                DrawPiece(piece->mFlying ? g : &field, piece.get(), 0);
+        }
         DrawKeyCursor(&field);
         for (const Banknote& note : mShower) {
             Image* bill = note.mColor <= 0 ? mApp->GetGameImage(IMAGE_BILL)
@@ -192,6 +218,15 @@ void Board::Draw(Graphics* g) {
             if (bill == nullptr)
                 continue;
             const int w = bill->GetWidth() / 16;
+            if (still) {
+                // Each note rests at a place of its own, unturned, and fades in and out over its fall.
+                const Color fade(255, 255, 255,
+                                 ShareAlpha(std::sin(std::clamp(note.mY / kBoardHeight, 0.0, 1.0) * std::numbers::pi)));
+                WithLook(g, 0, &fade, [&] {
+                    g->DrawImage(bill, int(note.mX), StillNoteY(note.mX), Rect(0, 0, w, bill->GetHeight()));
+                });
+                continue;
+            }
             g->DrawImage(bill, int(note.mX), int(note.mY), Rect(note.mFrame * w, 0, w, bill->GetHeight()));
         }
     }
@@ -312,11 +347,17 @@ void Board::DrawMessages(Graphics* g) {
 
     if (Image* sparkle = mApp->GetGameImage(IMAGE_SPARKLE)) {
         const int frames = Frames(sparkle, 20);
-        for (const Sparkle& s : mParticles)
-            if (frames > 0)
-                WithLook(g, s.mAdditive ? 1 : 0, nullptr, [&] {
-                    g->DrawImage(sparkle, int(s.mX) - 10, int(s.mY) - 10, Rect((s.mFrame % frames) * 20, 0, 20, 20));
-                });
+        // With reduce motion a sparkle twinkles where it began and fades over its life instead of flying.
+        const bool still = mApp->mReduceMotion;
+        for (const Sparkle& s : mParticles) {
+            if (frames <= 0)
+                continue;
+            const Color fade(255, 255, 255, ShareAlpha(1.0 - double(s.mFrame) / kSparkleFrames));
+            const int x = int(still ? s.mStartX : s.mX) - 10;
+            const int y = int(still ? s.mStartY : s.mY) - 10;
+            WithLook(g, s.mAdditive ? 1 : 0, still ? &fade : nullptr,
+                     [&] { g->DrawImage(sparkle, x, y, Rect((s.mFrame % frames) * 20, 0, 20, 20)); });
+        }
     }
 
     if (mHintShown)

@@ -14,6 +14,8 @@ void Board::AddSparkle(int period, double x, double y, double vx, double vy, dou
     s.mPeriod = period;
     s.mX = x;
     s.mY = y;
+    s.mStartX = x;
+    s.mStartY = y;
     s.mVelX = vx;
     s.mVelY = vy;
     s.mGravity = gravity;
@@ -63,7 +65,7 @@ void Board::UpdateParticles() {
         if (mUpdateCnt % std::max(1, it->mPeriod) == 0) {
             ++it->mFrame;
         }
-        it = it->mFrame >= 14 ? mParticles.erase(it) : std::next(it);
+        it = it->mFrame >= kSparkleFrames ? mParticles.erase(it) : std::next(it);
     }
 }
 

@@ -115,6 +115,7 @@ void Board::GameOver() {
 
 void Board::ScatterBoard() {
     HideHint();
+    mScatterTick = mUpdateCnt;
     for (int row = 0; row < kRows; ++row) {
         for (int col = 0; col < kColumns; ++col) {
             std::unique_ptr<Piece>& cell = mGrid[row][col];
@@ -135,6 +136,9 @@ void Board::ScatterBoard() {
                 p.mVelY = -(mRandom.Next(500) / 100.0) * (row / 15.0 + 0.1);
                 p.mStrip = 1;
                 p.mDying = false;
+                p.mScattered = true;
+                p.mStillX = p.mX;
+                p.mStillY = p.mY;
             }
             mMoving.push_back(std::move(cell));
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/OptionsDialog.h"
 
+#include <algorithm>
+
 #include "fonts/ImageFont.h"
 #include "game/GameIds.h"
 #include "game/WinMintoryApp.h"
@@ -29,6 +31,10 @@ constexpr int kBoxLabelGap = 28;
 constexpr int kLabelX = 48;
 constexpr int kMusicLabelY = 88;
 constexpr int kSfxLabelY = 120;
+// The reduce-motion box's label, two lines beside it.
+constexpr const char* kReduceLine1 = "Reduce";
+constexpr const char* kReduceLine2 = "Motion";
+constexpr int kReduceLineGap = 16;
 } // namespace
 
 OptionsDialog::OptionsDialog(WinMintoryApp* app)
@@ -58,15 +64,17 @@ OptionsDialog::OptionsDialog(WinMintoryApp* app)
     mFullscreenCheckbox->mChecked = !app->mWindowed;
     mCustomCursorsCheckbox = new Checkbox(app->mCheckboxImages[0], app->mCheckboxImages[1], kCheckboxId, this);
     mCustomCursorsCheckbox->mChecked = app->mCustomCursorsEnabled;
+    mReduceMotionCheckbox = new Checkbox(app->mCheckboxImages[0], app->mCheckboxImages[1], kReduceMotionId, this);
+    mReduceMotionCheckbox->mChecked = app->mReduceMotion;
     LinkTabOrder();
 }
 
 void OptionsDialog::LinkTabOrder() {
     // The children are added in drawing order; Tab goes as the eye reads: top to bottom, left to right.
     std::vector<Widget*> order;
-    for (Widget* widget : std::initializer_list<Widget*>{mMusicSlider, mSfxSlider, mFullscreenCheckbox,
-                                                         mCustomCursorsCheckbox, mHelpButton, mScoresButton,
-                                                         mUpdatesButton, mCreditsButton, mLinkButton, mYesButton})
+    for (Widget* widget : std::initializer_list<Widget*>{
+             mMusicSlider, mSfxSlider, mFullscreenCheckbox, mCustomCursorsCheckbox, mHelpButton, mReduceMotionCheckbox,
+             mScoresButton, mUpdatesButton, mCreditsButton, mLinkButton, mYesButton})
         if (widget != nullptr)
             order.push_back(widget);
     for (size_t i = 0; i < order.size(); ++i) {
@@ -90,9 +98,9 @@ DialogButton* OptionsDialog::MakeButton(int id, const std::string& label) {
 
 std::vector<Widget*> OptionsDialog::Children() {
     std::vector<Widget*> children;
-    for (Widget* child :
-         std::initializer_list<Widget*>{mScoresButton, mLinkButton, mHelpButton, mUpdatesButton, mCreditsButton,
-                                        mMusicSlider, mSfxSlider, mFullscreenCheckbox, mCustomCursorsCheckbox})
+    for (Widget* child : std::initializer_list<Widget*>{mScoresButton, mLinkButton, mHelpButton, mUpdatesButton,
+                                                        mCreditsButton, mMusicSlider, mSfxSlider, mFullscreenCheckbox,
+                                                        mCustomCursorsCheckbox, mReduceMotionCheckbox})
         if (child != nullptr)
             children.push_back(child);
     return children;
@@ -132,6 +140,12 @@ void OptionsDialog::Resize(int x, int y, int width, int height) {
     const int cellWidth = (contentWidth - 2 * kButtonGap) / 3;
     mHelpButton->Resize(left, rowY, cellWidth, kRowHeight);
     mScoresButton->Resize(left + 2 * (cellWidth + kButtonGap), rowY, cellWidth, kRowHeight);
+    Font* font = mApp->mTitleFont;
+    const int labelWidth =
+        font != nullptr ? std::max(font->StringWidth(kReduceLine1), font->StringWidth(kReduceLine2)) : 0;
+    const int middleCell = left + cellWidth + kButtonGap;
+    mReduceMotionCheckbox->Resize(middleCell + (cellWidth - kBoxLabelGap - labelWidth) / 2,
+                                  rowY + (kRowHeight - kBoxSize) / 2, kBoxSize, kBoxSize);
 
     const int sliderWidth = mWidth - kSliderLeft - kSliderRightMargin;
     mMusicSlider->Resize(mX + kSliderLeft, mY + kMusicSliderY, sliderWidth, kSliderHeight);
@@ -164,6 +178,10 @@ void OptionsDialog::Draw(Graphics* g) {
     const int boxBaseline = kBoxY + (kBoxSize + font->GetAscent()) / 2;
     g->DrawString("Fullscreen", kFullscreenBoxX + kBoxLabelGap, boxBaseline);
     g->DrawString("Custom Cursors", kCursorsBoxX + kBoxLabelGap, boxBaseline);
+    const int reduceX = mReduceMotionCheckbox->mX - mX + kBoxLabelGap;
+    const int reduceBaseline = mReduceMotionCheckbox->mY - mY + (kBoxSize + font->GetAscent()) / 2 - kReduceLineGap / 2;
+    g->DrawString(kReduceLine1, reduceX, reduceBaseline);
+    g->DrawString(kReduceLine2, reduceX, reduceBaseline + kReduceLineGap);
 }
 
 void OptionsDialog::ButtonPress(int id) {
@@ -204,7 +222,10 @@ void OptionsDialog::SliderVal(int id, double value) {
 }
 
 void OptionsDialog::CheckboxChecked(int id, bool checked) {
-    (void)id;
+    if (id == kReduceMotionId) {
+        mApp->SetReduceMotion(checked);
+        return;
+    }
     if (!checked && mApp->mForceFullscreen && !mFullscreenCheckbox->IsChecked()) {
         mFullscreenCheckbox->SetChecked(true);
         return;

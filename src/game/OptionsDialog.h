@@ -20,7 +20,8 @@ class OptionsDialog : public MoneyDialog, public SliderListener, public Checkbox
 public:
     enum ButtonId { BUTTON_SCORES = 2, BUTTON_LINK = 3, BUTTON_HELP = 4, BUTTON_UPDATES = 5, BUTTON_CREDITS = 6 };
     enum SliderId { SLIDER_MUSIC = 0, SLIDER_SFX = 1 };
-    static constexpr int kCheckboxId = 0; ///< both boxes report this id
+    static constexpr int kCheckboxId = 0;     ///< the full-screen and custom-cursor boxes report this id
+    static constexpr int kReduceMotionId = 1; ///< the reduce-motion box
     static constexpr int kPreferredHeight = 342;
     static constexpr int kRowSpacing = 34;
     static constexpr int kRowHeight = 36;
@@ -34,6 +35,8 @@ public:
     Slider* mSfxSlider = nullptr;
     Checkbox* mFullscreenCheckbox = nullptr;
     Checkbox* mCustomCursorsCheckbox = nullptr;
+    /// In the free middle cell between Help and Scores, so that nothing else moves.
+    Checkbox* mReduceMotionCheckbox = nullptr;
 
     explicit OptionsDialog(WinMintoryApp* app);
     ~OptionsDialog() override;
@@ -51,7 +54,8 @@ public:
     void ButtonPress(int id) override;
     void ButtonDepress(int id) override;
     void SliderVal(int id, double value) override;
-    /// The boxes act at once; a display that cannot run in a window keeps the full-screen box on.
+    /// The boxes act at once; a display that cannot run in a window keeps the full-screen box on; the
+    /// reduce-motion box is the player's choice from then on.
     void CheckboxChecked(int id, bool checked) override;
 
 private:

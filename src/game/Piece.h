@@ -28,6 +28,10 @@ public:
     bool mWarning = false;              ///< column warning flash
     bool mBlinkHidden = false;
     double mSpinPhase = 0; ///< spin of a coin scattered at game over
+    /// A coin scattered at game over, and where it lay then: with reduce motion it is drawn there, fading.
+    /// Only the drawing reads these.
+    bool mScattered = false;
+    double mStillX = 0, mStillY = 0;
     double mSpinSpeed = 0; ///< phase per tick
     int32_t mColor = 0;    ///< colour index 0..4
     int32_t mMark = 0;     ///< flood-fill scratch mark

@@ -185,8 +185,8 @@ int ReplaySession::Record(const std::string& contentFolder, std::unique_ptr<Plat
     return exitCode;
 }
 
-int ReplaySession::Replay(const std::string& contentFolder, const std::string& path, bool inWindow,
-                          std::string& report) {
+int ReplaySession::Replay(const std::string& contentFolder, const std::string& path, bool inWindow, std::string& report,
+                          const std::function<void(WinMintoryApp&)>& afterInit) {
     ReplayFile replay;
     std::string error;
     if (!replay.Load(path, error)) {
@@ -214,6 +214,8 @@ int ReplaySession::Replay(const std::string& contentFolder, const std::string& p
     InputPlayer player(replay.mEvents, replay.mEndTime);
     app->SetInputJournal(&player);
     app->Init();
+    if (afterInit)
+        afterInit(*app);
     app->Start();
     app->Shutdown();
     const std::string frameLine = FrameLine(headless);

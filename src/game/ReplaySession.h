@@ -45,7 +45,9 @@ public:
     /// gets the final state, three lines: the run, the saved game's size and hash (or none), the last
     /// frame's size and hash (headless only). Faults go to stderr. Returns 0, the program's exit code when
     /// it failed, kRefused or kDiverged.
-    static int Replay(const std::string& contentFolder, const std::string& path, bool inWindow, std::string& report);
+    /// afterInit, when given, may change the application once Init ran (a test turns a drawing option on).
+    static int Replay(const std::string& contentFolder, const std::string& path, bool inWindow, std::string& report,
+                      const std::function<void(WinMintoryApp&)>& afterInit = {});
     /// Plays replay headless for its outcome only (no sound, nothing drawn) and takes the outcome at the
     /// moment a ClaimRecorder took it: the first pass past the recorded end. False, with a one-line reason in
     /// why, when the program failed or ended before that moment (the replay went another way).

@@ -63,6 +63,8 @@ bool TitleDemo::Begin(const std::string& path) {
         mPlayer = std::make_unique<InputPlayer>(mReplay.mEvents, mReplay.mEndTime);
         mGuest->SetInputJournal(mPlayer.get());
         mGuest->Init();
+        // The guest is drawn in the host's window, so it is drawn as the host's player asked.
+        mGuest->mReduceMotion = mApp->mReduceMotion;
         mGuest->SetMuted(true);
         if (!mGuest->BeginLoop())
             return;

@@ -29,6 +29,26 @@ int WidthOf(Image* image) { return image != nullptr ? image->GetWidth() : 0; }
 /// A glow phase as an alpha: bright at both ends of its cycle, dark in the middle.
 int GlowAlpha(double phase) { return static_cast<int>(std::fabs(phase - 0.5) * 2 * 255); }
 
+/// The still form of a slide: the picture rests in place and fades in as it would have slid in.
+int SlideFade(double angle) {
+    if (angle >= TitleScreen::kSlideEndAngle)
+        return 255;
+    return std::clamp(static_cast<int>(255 * std::sin(angle)), 0, 255);
+}
+
+/// Runs draw with images faded to alpha (plainly when that is full strength).
+template <class Fn>
+void Faded(Graphics* g, int alpha, Fn draw) {
+    if (alpha >= 255) {
+        draw();
+        return;
+    }
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, alpha));
+    draw();
+    g->SetColorizeImages(false);
+}
+
 void AdvancePhase(double& phase, double step) {
     phase += step;
     if (phase > 1.0)
@@ -172,17 +192,23 @@ void TitleScreen::RebuildFlash() {
 void TitleScreen::Draw(Graphics* g) {
     g->DrawImage(mApp->GetGameImage(IMAGE_TITLEBACK), 0, 0);
 
+    // With reduce motion the strip stands still and the slides are drawn in place, fading in.
+    const bool still = mApp->mReduceMotion;
+    const int scroll = still ? 0 : mScroll;
     Image* strip = mApp->GetGameImage(IMAGE_DOLLARSTRIP);
     for (int k = 0; k <= (mHeight + 31) / 32 + 1; ++k)
-        g->DrawImage(strip, k % 2 == 1 ? 13 : 0, 32 * k - 64 + mScroll);
+        g->DrawImage(strip, k % 2 == 1 ? 13 : 0, 32 * k - 64 + scroll);
 
-    DrawHost(g);
+    DrawHost(g, still ? 0 : mHostOffset, still ? SlideFade(mHostAngle) : 255);
 
+    const int barOffset = still ? 0 : mBarOffset;
+    const int barFade = still ? SlideFade(mBarAngle) : 255;
     Image* bar = mApp->GetGameImage(IMAGE_BARANDLOGO);
-    g->DrawImage(bar, mWidth - WidthOf(bar), mHeight - HeightOf(bar) + mBarOffset);
-    g->DrawImage(mApp->GetGameImage(IMAGE_MINTORYLOGO), 84, mLogoOffset - 8);
+    Faded(g, barFade, [&] { g->DrawImage(bar, mWidth - WidthOf(bar), mHeight - HeightOf(bar) + barOffset); });
+    Faded(g, still ? SlideFade(mLogoAngle) : 255,
+          [&] { g->DrawImage(mApp->GetGameImage(IMAGE_MINTORYLOGO), 84, (still ? 0 : mLogoOffset) - 8); });
 
-    DrawProgressBar(g);
+    DrawProgressBar(g, barOffset, barFade);
 
     if (mFlashBegun) {
         if (mFlashRebuild)
@@ -195,7 +221,7 @@ void TitleScreen::Draw(Graphics* g) {
         g->SetFont(mApp->mTitleFontOutline);
         g->SetColor(Color::White);
         const int w = mApp->mTitleFontOutline->StringWidth(kUnpackingText);
-        g->DrawString(kUnpackingText, 308 - w / 2, 397 + mBarOffset);
+        g->DrawString(kUnpackingText, 308 - w / 2, 397 + barOffset);
     }
 
     if (mApp->mTitleFont != nullptr) {
@@ -206,36 +232,36 @@ void TitleScreen::Draw(Graphics* g) {
     }
 }
 
-void TitleScreen::DrawHost(Graphics* g) {
+void TitleScreen::DrawHost(Graphics* g, int offset, int fade) {
     Image* host = mApp->GetGameImage(IMAGE_MRMONEYBAGS);
-    const int top = mHeight - HeightOf(host) + mHostOffset;
-    g->DrawImage(host, 0, top + 6);
+    const int top = mHeight - HeightOf(host) + offset;
+    Faded(g, fade, [&] { g->DrawImage(host, 0, top + 6); });
 
     g->SetColorizeImages(true);
-    g->SetColor(Color(255, 255, 255, GlowAlpha(mGlowPhase1)));
+    g->SetColor(Color(255, 255, 255, GlowAlpha(mGlowPhase1) * fade / 255));
     g->DrawImage(mApp->GetGameImage(IMAGE_TITLECIGARTIP), 26, top + 184);
     g->SetDrawMode(DrawMode::Additive);
-    g->SetColor(Color(0, 200, 0, GlowAlpha(mGlowPhase2)));
+    g->SetColor(Color(0, 200, 0, GlowAlpha(mGlowPhase2) * fade / 255));
     g->DrawImage(mApp->GetGameImage(IMAGE_TITLEEYEGLOW), 122, top + 90);
     g->SetDrawMode(DrawMode::Normal);
     g->SetColorizeImages(false);
 }
 
-void TitleScreen::DrawProgressBar(Graphics* g) {
+void TitleScreen::DrawProgressBar(Graphics* g, int offset, int fade) {
     Image* gold = mApp->GetGameImage(IMAGE_GOLDBAR);
-    const int y = mBarOffset + kGoldBarY;
+    const int y = offset + kGoldBarY;
     if (mProgress >= 1.0) {
-        g->DrawImage(gold, kGoldBarX, y);
+        Faded(g, fade, [&] { g->DrawImage(gold, kGoldBarX, y); });
         return;
     }
     if (mProgress <= 0.0)
         return;
     const int w = GoldBarWidth(mProgress);
-    g->DrawImage(gold, kGoldBarX, y, Rect(0, 0, w, kGoldBarHeight));
+    Faded(g, fade, [&] { g->DrawImage(gold, kGoldBarX, y, Rect(0, 0, w, kGoldBarHeight)); });
     // The front fades out over a few columns; its first column works out fully opaque.
     g->SetColorizeImages(true);
     for (int i = 0; i < kSoftFrontColumns; ++i) {
-        const int alpha = std::min(static_cast<int>(std::cos(i * 3.14159 / 32) * 256), 255);
+        const int alpha = std::min(static_cast<int>(std::cos(i * 3.14159 / 32) * 256), 255) * fade / 255;
         g->SetColor(Color(255, 255, 255, alpha));
         g->DrawImage(gold, kGoldBarX + w + i, y, Rect(w + i, 0, 1, kGoldBarHeight));
     }

@@ -66,8 +66,10 @@ private:
     void UpdateSlides();
     void UpdateProgress();
     void RebuildFlash();
-    void DrawHost(Graphics* g);
-    void DrawProgressBar(Graphics* g);
+    /// The host group moved down by offset and faded to fade (255: not faded).
+    void DrawHost(Graphics* g, int offset, int fade);
+    /// The gold bar moved down by offset and faded to fade.
+    void DrawProgressBar(Graphics* g, int offset, int fade);
 };
 
 } // namespace Lumo

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,14 @@ public:
     std::string mUpdateHost = DefaultUpdateHost();
     std::array<bool, 3> mDontShowHelp{};
     bool mNoQuillonLink = false;
+    /// The big movements (scattering coins, the banknote shower, sparkles, the title's slides and its
+    /// strip) are drawn still or faded; what happens in the game, and when, stays the same.
+    bool mReduceMotion = false;
+    /// The player's own choice (the options' box, the "ReduceMotion" setting); without one the desktop's
+    /// wish is followed.
+    std::optional<bool> mReduceMotionChoice;
+    /// The options' box: the player's choice, shown at once.
+    void SetReduceMotion(bool on);
     bool mLoadingFailed = false; ///< an image, sound or font could not be loaded: start-up ends
     std::string mLoadingFailure; ///< what the loading thread could not load, shown once it is done
     bool mGameSettled = false;   ///< SettleSavedGame has dealt with the current board

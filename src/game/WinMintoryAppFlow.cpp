@@ -18,6 +18,7 @@
 #include "game/TitleScreen.h"
 #include "graphics/DDImage.h"
 #include "internet/InternetManager.h"
+#include "platform/DesktopMotion.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "sound/MusicInterface.h"
@@ -61,6 +62,9 @@ int WinMintoryApp::SongOrderFor(int gameType, int use) { return kTypeSongs[Clamp
 
 void WinMintoryApp::ReadFromRegistry() {
     LumoApp::ReadFromRegistry();
+    // A run that keeps nothing has no config folder, and so no desktop file to ask.
+    const std::string& config = mProfile.GetConfigFolder();
+    mReduceMotion = !config.empty() && DesktopMotion::PrefersReducedMotion(config);
     if (mRegKey.empty() || !mProfile.IsWritable())
         return;
     SettingsStore store(SettingsStore::FileForKey(mProfile.GetConfigFolder(), "SOFTWARE\\" + mRegKey));
@@ -85,6 +89,17 @@ void WinMintoryApp::ReadFromRegistry() {
     for (int type = 0; type < 3; ++type)
         if (auto v = store.ReadDword("DontShowHelp" + std::to_string(type)))
             mDontShowHelp[size_t(type)] = *v != 0;
+    if (auto v = store.ReadDword("ReduceMotion")) {
+        mReduceMotionChoice = *v != 0;
+        mReduceMotion = *v != 0;
+    }
+}
+
+void WinMintoryApp::SetReduceMotion(bool on) {
+    mReduceMotionChoice = on;
+    mReduceMotion = on;
+    if (mWidgetManager != nullptr)
+        mWidgetManager->MarkAllDirty();
 }
 
 void WinMintoryApp::WriteToRegistry() {
@@ -100,6 +115,9 @@ void WinMintoryApp::WriteToRegistry() {
     store.WriteDword("GameType", uint32_t(mGameType));
     for (int type = 0; type < 3; ++type)
         store.WriteDword("DontShowHelp" + std::to_string(type), mDontShowHelp[size_t(type)] ? 1 : 0);
+    // Only the player's own choice is kept: without one the next start asks the desktop again.
+    if (mReduceMotionChoice)
+        store.WriteDword("ReduceMotion", *mReduceMotionChoice ? 1 : 0);
     SaveSettings(store);
 }
 

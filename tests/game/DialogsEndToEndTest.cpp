@@ -235,10 +235,12 @@ TEST(DialogsEndToEnd, OptionsWorkFromTheKeyboard) {
     EXPECT_EQ(manager.mFocusWidget, options->mYesButton);
 
     // Tab reads the dialog top to bottom, left to right, and comes round to "DONE"; Shift+Tab goes back.
-    const Widget* ring[] = {
-        options->mMusicSlider, options->mSfxSlider,    options->mFullscreenCheckbox, options->mCustomCursorsCheckbox,
-        options->mHelpButton,  options->mScoresButton, options->mUpdatesButton,      options->mCreditsButton,
-        options->mLinkButton,  options->mYesButton};
+    const Widget* ring[] = {options->mMusicSlider,        options->mSfxSlider,
+                            options->mFullscreenCheckbox, options->mCustomCursorsCheckbox,
+                            options->mHelpButton,         options->mReduceMotionCheckbox,
+                            options->mScoresButton,       options->mUpdatesButton,
+                            options->mCreditsButton,      options->mLinkButton,
+                            options->mYesButton};
     for (const Widget* expected : ring) {
         run.PressKey(Key::TAB);
         EXPECT_EQ(manager.mFocusWidget, expected);
