@@ -147,6 +147,7 @@ std::optional<RunToCheck> PostgresStore::TakeRun(const std::string& worker, int6
     run.mClaimedScore = int32_t(taken->Integer(0, 3));
     run.mClaimedState = RunRequest::ParseStateHash(taken->Text(0, 4)).value_or(0);
     run.mAttempts = int(taken->Integer(0, 5));
+    run.mDaily = taken->Text(0, 6);
     const auto replay = connection->Run(StoreQueries::kGetReplay, {Text(run.mId)}, error);
     if (!replay || replay->Rows() != 1) {
         if (replay)

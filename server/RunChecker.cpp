@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "RunRequest.h"
+#include "game/DailyGame.h"
 #include "game/ReplayFile.h"
 #include "game/ReplaySession.h"
 
@@ -78,6 +79,9 @@ RunChecker::Verdict RunChecker::Judge(const RunToCheck& run, const Report& repor
                           std::to_string(run.mClaimedScore);
     else if (outcome.mStateHash != run.mClaimedState)
         verdict.mReason = "the replay ends in another game state than the one claimed";
+    else if (!run.mDaily.empty() &&
+             (!outcome.mDailyCounts || Lumo::DailyGame::DateText(outcome.mDailyDay) != run.mDaily))
+        verdict.mReason = "the replay is not the daily game of " + run.mDaily;
     else
         verdict.mKind = Verdict::Kind::Verified;
     verdict.mScore = outcome.mScore;
@@ -90,7 +94,8 @@ std::string RunChecker::FormatReport(const Report& report) {
     const Lumo::RunOutcome& o = report.mOutcome;
     return "played " + std::to_string(o.mMode) + " " + std::to_string(o.mSkill) + " " + std::to_string(o.mScore) + " " +
            std::to_string(int(o.mHasBoard)) + " " + std::to_string(int(o.mFinished)) + " " +
-           Lumo::RunOutcome::HashText(o.mStateHash) + "\n";
+           Lumo::RunOutcome::HashText(o.mStateHash) + " " + std::to_string(o.mDailyDay) + " " +
+           std::to_string(int(o.mDailyCounts)) + "\n";
 }
 
 std::optional<RunChecker::Report> RunChecker::ParseReport(const std::string& line) {
@@ -103,15 +108,18 @@ std::optional<RunChecker::Report> RunChecker::ParseReport(const std::string& lin
     }
     std::istringstream words(line);
     std::string word, hash;
-    int hasBoard = 0, finished = 0;
+    int hasBoard = 0, finished = 0, dailyCounts = 0;
     Lumo::RunOutcome& o = report.mOutcome;
-    if (!(words >> word >> o.mMode >> o.mSkill >> o.mScore >> hasBoard >> finished >> hash) || word != "played")
+    if (!(words >> word >> o.mMode >> o.mSkill >> o.mScore >> hasBoard >> finished >> hash >> o.mDailyDay >>
+          dailyCounts) ||
+        word != "played")
         return std::nullopt;
     const auto parsed = RunRequest::ParseStateHash(hash);
     if (!parsed)
         return std::nullopt;
     o.mHasBoard = hasBoard != 0;
     o.mFinished = finished != 0;
+    o.mDailyCounts = dailyCounts != 0;
     o.mStateHash = *parsed;
     report.mPlayed = true;
     return report;

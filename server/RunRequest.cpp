@@ -19,6 +19,16 @@ bool RunRequest::IsValidName(std::string_view name) {
     return true;
 }
 
+bool RunRequest::IsDate(std::string_view text) {
+    constexpr std::string_view kShape = "dddd-dd-dd";
+    if (text.size() != kShape.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (kShape[i] == 'd' ? text[i] < '0' || text[i] > '9' : text[i] != kShape[i])
+            return false;
+    return true;
+}
+
 std::optional<uint64_t> RunRequest::ParseStateHash(std::string_view text) {
     constexpr size_t kDigits = 16;
     if (text.size() != kDigits || text.find_first_not_of("0123456789abcdef") != std::string_view::npos)
@@ -77,6 +87,14 @@ std::optional<RunRequest> RunRequest::Parse(std::string_view body, std::string& 
     if (!parsed.Parse(*replay, why)) {
         error = "the replay cannot be read: " + why;
         return std::nullopt;
+    }
+    if (object.Has("daily")) {
+        const auto daily = object.GetString("daily");
+        if (!daily || !IsDate(*daily)) {
+            error = "daily must be the daily game's date, YYYY-MM-DD";
+            return std::nullopt;
+        }
+        run.mDaily = *daily;
     }
     run.mReplay = std::move(*replay);
     run.mMode = parsed.mMode;

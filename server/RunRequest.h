@@ -26,13 +26,16 @@ struct RunRequest {
     std::string mReplay;
     int mMode = 0;
     int mSkill = 1;
-    /// The daily game's date (YYYY-MM-DD, UTC) when the replay is marked as one; empty otherwise.
+    /// The daily game's date (YYYY-MM-DD, UTC) when the run is sent as that day's attempt; empty otherwise.
+    /// The check lists it in that day's table only when its replay plays that day's counting game.
     std::string mDaily;
 
     /// The run from a request body; nothing, with a one-line reason, when anything is wrong.
     static std::optional<RunRequest> Parse(std::string_view body, std::string& error);
     /// Whether name is 1 to 16 printable ASCII characters, not only spaces.
     static bool IsValidName(std::string_view name);
+    /// Whether text has a date's shape, YYYY-MM-DD.
+    static bool IsDate(std::string_view text);
     /// The board-state hash from its 16 hexadecimal digits.
     static std::optional<uint64_t> ParseStateHash(std::string_view text);
 };

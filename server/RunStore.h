@@ -32,7 +32,8 @@ struct RunToCheck {
     int32_t mClaimedScore = 0;
     uint64_t mClaimedState = 0;
     std::string mReplay;
-    int mAttempts = 0; ///< times the run was taken, this one included
+    int mAttempts = 0;  ///< times the run was taken, this one included
+    std::string mDaily; ///< the daily game's date the run claims to be (YYYY-MM-DD), or empty
 };
 
 /// How a run was checked: how often it was taken, and by which worker the verdict came.

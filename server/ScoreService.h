@@ -20,7 +20,7 @@ struct Response;
 namespace Scores {
 
 /// The HTTP JSON API (README, "The score service"):
-///     POST /api/v1/runs                    a run: {"name", "version", "score", "state", "replay"}
+///     POST /api/v1/runs                    a run: {"name", "version", "score", "state", "replay"[, "daily"]}
 ///     GET  /api/v1/runs/ID                 its state: pending, verified (score, rank today) or rejected
 ///     GET  /api/v1/tables/MODE/PERIOD      MODE action|strategy|puzzle, PERIOD today|week|all; ?limit=N
 ///     GET  /api/v1/daily/YYYY-MM-DD        a daily game's table; ?limit=N

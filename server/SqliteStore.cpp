@@ -194,6 +194,7 @@ std::optional<RunToCheck> SqliteStore::TakeRun(const std::string& worker, int64_
         run.mClaimedScore = int32_t(take->Integer(3));
         run.mClaimedState = RunRequest::ParseStateHash(take->Text(4)).value_or(0);
         run.mAttempts = int(take->Integer(5));
+        run.mDaily = take->Text(6);
         // The rest of the rows RETURNING gives (none) must be stepped through before the change is done.
         while (take->Step()) {
         }

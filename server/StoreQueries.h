@@ -21,12 +21,12 @@ struct StoreQueries {
         "UPDATE runs SET state = 1, lease_owner = $1, lease_until = $2, attempts = attempts + 1"
         " WHERE id = (SELECT id FROM runs WHERE state IN (0, 1) AND (state = 0 OR lease_until < $3)"
         " ORDER BY id LIMIT 1)"
-        " RETURNING id, game_version, mode, claimed_score, claimed_state, attempts";
+        " RETURNING id, game_version, mode, claimed_score, claimed_state, attempts, COALESCE(daily, '')";
     static constexpr const char* kTakeRunPostgres =
         "UPDATE runs SET state = 1, lease_owner = $1, lease_until = $2, attempts = attempts + 1"
         " WHERE id = (SELECT id FROM runs WHERE state IN (0, 1) AND (state = 0 OR lease_until < $3)"
         " ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED)"
-        " RETURNING id, game_version, mode, claimed_score, claimed_state, attempts";
+        " RETURNING id, game_version, mode, claimed_score, claimed_state, attempts, COALESCE(daily, '')";
     static constexpr const char* kGetReplay = "SELECT replay FROM run_replays WHERE run_id = $1";
     static constexpr const char* kFinishRun =
         "UPDATE runs SET state = $1, score = $2, reason = $3, checked_at = $4, checked_by = $6, lease_owner = NULL,"

@@ -7,7 +7,8 @@
 
 namespace Lumo {
 
-ClaimRecorder::ClaimRecorder(WinMintoryApp& app, size_t maxEvents) : mApp(app), mRecorder(maxEvents) {}
+ClaimRecorder::ClaimRecorder(WinMintoryApp& app, size_t maxEvents)
+    : mApp(app), mRecorder(maxEvents), mStartClock(app.CalendarSeconds()) {}
 
 bool ClaimRecorder::NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) {
     // The loop time moves only by updates, so a new time is the first call of a pass after one; every event
@@ -20,6 +21,7 @@ bool ClaimRecorder::NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& 
             claim.mReplay.mMode = mApp.mGameType;
             claim.mReplay.mSkill = mApp.mSkillLevel;
             claim.mReplay.mSeed = mApp.GetRandSeed();
+            claim.mReplay.mClock = mStartClock;
             claim.mReplay.mEvents = mRecorder.GetEvents();
             claim.mReplay.mEndTime = *mPassLoopMs;
             claim.mOutcome = RunOutcome::Of(mApp);

@@ -25,6 +25,7 @@ public:
         RunOutcome mOutcome;
     };
 
+    /// Made before the run's loop starts: the calendar's time now is where the replay's calendar starts.
     ClaimRecorder(WinMintoryApp& app, size_t maxEvents);
 
     bool NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) override;
@@ -46,6 +47,7 @@ private:
     bool mClaimRequested = false;
     std::optional<Claim> mClaim;
     std::optional<uint32_t> mPassLoopMs; ///< the loop time of the last NextEvent call
+    int64_t mStartClock;                 ///< the calendar's time when the recording began
 };
 
 } // namespace Lumo

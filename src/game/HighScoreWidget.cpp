@@ -8,6 +8,7 @@
 #include "fonts/ImageFont.h"
 #include "game/Board.h"
 #include "game/ClaimRecorder.h"
+#include "game/DailyGame.h"
 #include "game/GameIds.h"
 #include "game/Points.h"
 #include "game/RunOutcome.h"
@@ -61,15 +62,22 @@ HighScoreWidget::HighScoreWidget(WinMintoryApp* app) : mApp(app) {
         button->SetFont(app->mTitleFont);
         button->SetColor(0, kButtonText);
     }
-    // Without a score server to send the game to, the button stays greyed out.
+    // Without a score server to send the game to, the button stays greyed out. A daily game's practice is
+    // not sent: the server's check plays it as the day's first attempt, which it is not.
     if (!CanSubmit())
         DisableSubmit();
+    if (!mApp->mScoreServer.empty() && IsPractice())
+        mSubmitButton->mLabel = "Practice games are not sent";
     Load();
 }
 
 bool HighScoreWidget::CanSubmit() const {
     return !mApp->mScoreServer.empty() && mApp->mClaimRecorder != nullptr && mApp->mBoard != nullptr &&
-           !mApp->mBoard->mContinued;
+           !mApp->mBoard->mContinued && !IsPractice();
+}
+
+bool HighScoreWidget::IsPractice() const {
+    return mApp->mBoard != nullptr && mApp->mBoard->IsDaily() && !mApp->mBoard->mDailyCounts;
 }
 
 HighScoreWidget::~HighScoreWidget() {
@@ -202,13 +210,15 @@ void HighScoreWidget::TakeClaim() {
         name += c >= ' ' && c <= '~' ? c : '?';
     if (name.find_first_not_of(' ') == std::string::npos)
         name = kDefaultOnlineName;
-    mSubmission = JsonWriter()
-                      .Member("name", name)
-                      .Member("version", mApp->mProductVersion)
-                      .Member("score", claim->mOutcome.mScore)
-                      .Member("state", RunOutcome::HashText(claim->mOutcome.mStateHash))
-                      .Member("replay", claim->mReplay.ToText())
-                      .Text();
+    JsonWriter submission;
+    submission.Member("name", name)
+        .Member("version", mApp->mProductVersion)
+        .Member("score", claim->mOutcome.mScore)
+        .Member("state", RunOutcome::HashText(claim->mOutcome.mStateHash))
+        .Member("replay", claim->mReplay.ToText());
+    if (claim->mOutcome.mDailyCounts)
+        submission.Member("daily", DailyGame::DateText(claim->mOutcome.mDailyDay));
+    mSubmission = submission.Text();
     if (!mSendWanted)
         return;
     mSendWanted = false;

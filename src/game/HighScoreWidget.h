@@ -52,8 +52,10 @@ public:
     /// Greys out the submit button.
     virtual void DisableSubmit();
     /// Whether this game may be sent to the online tables: a score server is set and the game was played
-    /// in this run from its start (a continued game's beginning is in no replay).
+    /// in this run from its start (a continued game's beginning is in no replay), and it is no practice.
     bool CanSubmit() const;
+    /// Whether the game is a daily game played again on its day, for practice.
+    bool IsPractice() const;
     /// The submit button's text and state from where the submission stands.
     void ShowSubmission();
     int GetPlace(int mode, int score) const { return mTable.GetPlace(mode, score); }

@@ -116,6 +116,8 @@ const char* ReplayFile::ModeName(int mode) {
 bool ReplayFile::Parse(std::string_view text, std::string& error) {
     mEvents.clear();
     mEndTime = 0;
+    mClock = kDefaultClock;
+    bool clockRead = false;
     enum class Expect { Format, Mode, Skill, Seed, Events, Nothing };
     Expect expect = Expect::Format;
     std::vector<std::string_view> fields;
@@ -190,6 +192,17 @@ bool ReplayFile::Parse(std::string_view text, std::string& error) {
             }
             case Expect::Events: {
                 const uint32_t last = mEvents.empty() ? 0 : mEvents.back().mTime;
+                if (fields[0] == "clock") {
+                    const auto clock = fields.size() == 2 ? Number<int64_t>(fields[1], 0, kMaxClock) : std::nullopt;
+                    if (clockRead || !mEvents.empty() || !clock) {
+                        error = Fault(lineNumber, "expected one \"clock S\" right after the seed, with S from 0 to " +
+                                                      std::to_string(kMaxClock));
+                        return false;
+                    }
+                    mClock = *clock;
+                    clockRead = true;
+                    break;
+                }
                 if (fields[0] == "end") {
                     if (fields.size() == 2 && IsTooLate(fields[1])) {
                         error = TooLong(lineNumber);
@@ -263,6 +276,8 @@ std::string ReplayFile::ToText() const {
     text += std::string("mode ") + ModeName(mMode) + "\n";
     text += "skill " + std::to_string(mSkill) + "\n";
     text += "seed " + std::to_string(mSeed) + "\n";
+    if (mClock != kDefaultClock)
+        text += "clock " + std::to_string(mClock) + "\n";
     for (const TimedWindowEvent& timed : mEvents) {
         const char* kind = KindToName(timed.mEvent.mKind);
         if (kind == nullptr)

@@ -16,13 +16,16 @@ namespace Lumo {
 ///     mode Action
 ///     skill 1
 ///     seed 1234
+///     clock 1767225600
 ///     0 Activate 1 0 0
 ///     1250 MouseMove 0 320 240
 ///     1250 LeftDown 1 320 240
 ///     end 61230
 ///
 /// The first line names the format and its version. Mode and skill are the game the run played (its last
-/// choice), seed the generator's seed, then each window event with its loop time (milliseconds, never
+/// choice), seed the generator's seed, clock the calendar time the run began at (seconds since 1970, UTC;
+/// a line that may be left out when it is kDefaultClock, as in every file made before it existed), then
+/// each window event with its loop time (milliseconds, never
 /// decreasing), kind, parameter and position; the end line holds the loop time the run ended at. A file is
 /// untrusted: lines, events, numbers and the file itself are bounded, and anything else is refused with a
 /// one-line reason.
@@ -37,6 +40,11 @@ public:
     /// file can keep a player's machine or the score service playing it for days.
     static constexpr uint32_t kMaxTime = 8 * 60 * 60 * 1000;
     static constexpr int kMaxCoordinate = 100000;
+    /// The calendar time a run without a clock line began at (2026-01-01 00:00 UTC): runs recorded headless
+    /// start there, so that the dates they show do not depend on the day they were recorded or played.
+    static constexpr int64_t kDefaultClock = 1767225600;
+    /// The latest clock a file may name: the last second of the year 9999.
+    static constexpr int64_t kMaxClock = 253402300799;
 
     /// Names of the modes in the file, by Board::GameType.
     static const char* ModeName(int mode);
@@ -44,6 +52,8 @@ public:
     int mMode = 0;
     int mSkill = 1;
     uint32_t mSeed = 0;
+    /// The wall clock when the run began: what the calendar said decides which daily game it could play.
+    int64_t mClock = kDefaultClock;
     std::vector<TimedWindowEvent> mEvents;
     uint32_t mEndTime = 0;
 

@@ -145,7 +145,8 @@ int ReplaySession::Record(const std::string& contentFolder, std::unique_ptr<Plat
     }
     auto* headless = dynamic_cast<HeadlessPlatform*>(platform.get());
     if (headless)
-        headless->SetWallClock(kWallClock);
+        headless->SetWallClock(ReplayFile::kDefaultClock);
+    const int64_t clock = platform->WallClockSeconds();
     auto app = std::make_unique<WinMintoryApp>(std::move(platform), profile.Get());
     Prepare(*app);
     if (seed)
@@ -160,6 +161,7 @@ int ReplaySession::Record(const std::string& contentFolder, std::unique_ptr<Plat
     replay.mMode = app->mGameType;
     replay.mSkill = app->mSkillLevel;
     replay.mSeed = app->GetRandSeed();
+    replay.mClock = clock;
     replay.mEvents = recorder.GetEvents();
     replay.mEndTime = recorder.GetEndTime();
     const int exitCode = app->mExitCode;
@@ -204,12 +206,15 @@ int ReplaySession::Replay(const std::string& contentFolder, const std::string& p
         platform = CreatePlatform();
     } else {
         auto owned = std::make_unique<HeadlessPlatform>();
-        owned->SetWallClock(kWallClock);
+        owned->SetWallClock(replay.mClock);
         headless = owned.get();
         platform = std::move(owned);
     }
+    // The desktop's clock cannot be set: the calendar is shifted to the recording's instead.
+    const int64_t shift = inWindow ? replay.mClock - platform->WallClockSeconds() : 0;
     auto app = std::make_unique<WinMintoryApp>(std::move(platform), profile.Get());
     Prepare(*app);
+    app->mCalendarShift = shift;
     app->SetRandSeed(replay.mSeed);
     InputPlayer player(replay.mEvents, replay.mEndTime);
     app->SetInputJournal(&player);
@@ -251,7 +256,7 @@ bool ReplaySession::Check(const std::string& contentFolder, const ReplayFile& re
         return false;
     }
     auto platform = std::make_unique<HeadlessPlatform>();
-    platform->SetWallClock(kWallClock);
+    platform->SetWallClock(replay.mClock);
     auto app = std::make_unique<WinMintoryApp>(std::move(platform), profile.Get());
     Prepare(*app);
     app->mOutcomeOnly = true;
@@ -280,12 +285,12 @@ bool ReplaySession::Check(const std::string& contentFolder, const ReplayFile& re
 namespace Lumo {
 
 std::optional<ClaimRecorder::Claim> ReplaySession::PlayForClaim(const std::string& contentFolder, const Feeder& feeder,
-                                                                uint32_t seed, bool outcomeOnly) {
+                                                                uint32_t seed, bool outcomeOnly, int64_t clock) {
     TemporaryProfile profile(WinMintoryApp::kFolderName, contentFolder);
     if (!profile.IsReady())
         return std::nullopt;
     auto platform = std::make_unique<HeadlessPlatform>();
-    platform->SetWallClock(kWallClock);
+    platform->SetWallClock(clock);
     auto app = std::make_unique<WinMintoryApp>(std::move(platform), profile.Get());
     Prepare(*app);
     app->mOutcomeOnly = outcomeOnly;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/ClaimRecorder.h"
+#include "game/ReplayFile.h"
 #include "platform/Platform.h"
 
 namespace Lumo {
@@ -16,7 +17,8 @@ class WinMintoryApp;
 /// Records a run of the program into a replay file (ReplayFile) and plays one back. Both run on a fresh,
 /// temporary set of user folders (saved game, scores, settings and caches), removed at the end, with the
 /// update check off and the loading done before the loop, so that a replay starts where its recording
-/// started and repeats exactly; the player's own files are neither read nor changed.
+/// started and repeats exactly; the player's own files are neither read nor changed. A run's calendar starts
+/// where its recording's did (ReplayFile::mClock).
 class ReplaySession {
 public:
     /// Called at the start of each pass of a recorded run's loop, before its events are taken: a scripted
@@ -26,9 +28,6 @@ public:
     /// Exit codes of Replay besides the program's own.
     static constexpr int kRefused = 2;  ///< the file could not be read or is not a replay
     static constexpr int kDiverged = 3; ///< the replay ended otherwise than the recording
-    /// The calendar date a headless replay's wall clock starts at (2026-01-01 00:00 UTC), so that dates in
-    /// the score tables do not depend on the day of the replay.
-    static constexpr int64_t kWallClock = 1767225600;
 
     /// What every recorded or replayed run changes in the application before Init: no files of older
     /// versions are looked for, the run is repeatable, and no update server may steer it.
@@ -55,9 +54,11 @@ public:
                       std::string& why);
     /// Plays the program headless from its start as Record does, with the game's claim recorder on (as a
     /// player with a score server has it) and a scripted player (feeder), which may ask the recorder for a
-    /// claim and ends the run. The last claim taken (TakeClaim), or nothing. outcomeOnly as for Check.
+    /// claim and ends the run. The last claim taken (TakeClaim), or nothing. outcomeOnly as for Check; clock
+    /// is where the run's calendar starts.
     static std::optional<ClaimRecorder::Claim> PlayForClaim(const std::string& contentFolder, const Feeder& feeder,
-                                                            uint32_t seed, bool outcomeOnly);
+                                                            uint32_t seed, bool outcomeOnly,
+                                                            int64_t clock = ReplayFile::kDefaultClock);
 };
 
 } // namespace Lumo

@@ -22,6 +22,8 @@ RunOutcome RunOutcome::Of(WinMintoryApp& app) {
     const bool over = board->mState == Board::STATE_GAME_OVER || board->mState == Board::STATE_GAME_OVER_SUMMARY;
     outcome.mFinished = over && !board->mContinued;
     outcome.mStateHash = Fnv1a(board->SaveToBytes());
+    outcome.mDailyDay = board->mDailyDay;
+    outcome.mDailyCounts = board->IsDaily() && board->mDailyCounts;
     return outcome;
 }
 

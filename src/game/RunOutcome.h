@@ -19,6 +19,10 @@ struct RunOutcome {
     /// no replay holds.
     bool mFinished = false;
     uint64_t mStateHash = 0; ///< FNV-1a 64 of Board::SaveToBytes
+    /// The daily game's day (as DailyGame numbers days) when the board is one, else -1; and whether it is
+    /// that day's counting attempt rather than practice.
+    int64_t mDailyDay = -1;
+    bool mDailyCounts = false;
 
     /// The outcome of app's current board (none: mHasBoard false).
     static RunOutcome Of(WinMintoryApp& app);

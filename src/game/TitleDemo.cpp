@@ -53,7 +53,7 @@ bool TitleDemo::Begin(const std::string& path) {
         return false;
     AsGuest([&] {
         auto platform = std::make_unique<HeadlessPlatform>();
-        platform->SetWallClock(ReplaySession::kWallClock);
+        platform->SetWallClock(mReplay.mClock);
         platform->LeaveSignalsToHost();
         mPlatform = platform.get();
         mGuest = std::make_unique<WinMintoryApp>(std::move(platform), mProfile.Get());

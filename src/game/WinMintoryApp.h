@@ -96,7 +96,12 @@ public:
     bool mNextGameDaily = false;
     bool mDailyDamageShown = false;  ///< a damaged daily file was set aside (told once)
     bool mDailyFailureShown = false; ///< the daily file could not be written (told once)
-    /// Today, as DailyGame numbers days, from the platform's wall clock.
+    /// Seconds added to the platform's wall clock for the calendar: a replay in the window runs on the day
+    /// its recording began.
+    int64_t mCalendarShift = 0;
+    /// The calendar's time, seconds since 1970 (UTC): the platform's wall clock, shifted.
+    int64_t CalendarSeconds() const;
+    /// Today, as DailyGame numbers days, from the calendar.
     int64_t DailyToday() const;
     /// The daily control: today's game of gameType at Medium, after its help page when that is due.
     void StartDailyGame(int gameType);

@@ -8,10 +8,12 @@
 
 namespace Lumo {
 
-int64_t WinMintoryApp::DailyToday() const {
+int64_t WinMintoryApp::CalendarSeconds() const {
     Platform* platform = GetPlatform();
-    return DailyGame::DayOf(platform != nullptr ? platform->WallClockSeconds() : 0);
+    return (platform != nullptr ? platform->WallClockSeconds() : 0) + mCalendarShift;
 }
+
+int64_t WinMintoryApp::DailyToday() const { return DailyGame::DayOf(CalendarSeconds()); }
 
 void WinMintoryApp::StartDailyGame(int gameType) {
     mGameType = std::clamp(gameType, 0, 2);

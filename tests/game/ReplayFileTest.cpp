@@ -56,6 +56,24 @@ TEST(ReplayFile, ReadsBackWhatItWrote) {
     }
 }
 
+TEST(ReplayFile, TheClockLineIsWrittenOnlyWhenTheRunDidNotBeginAtTheDefault) {
+    // 2026-03-05 09:30 UTC: 20517 days of 86400 s, and 9.5 hours.
+    constexpr int64_t kMarch5th = 20517 * 86400 + 9 * 3600 + 1800;
+    ReplayFile replay = Sample();
+    replay.mClock = kMarch5th;
+    const std::string text = replay.ToText();
+    EXPECT_EQ(text.substr(0, text.find("0 Activate")), std::string(kHeader) + "clock 1772703000\n");
+    ReplayFile read;
+    std::string error;
+    ASSERT_TRUE(read.Parse(text, error)) << error;
+    EXPECT_EQ(read.mClock, kMarch5th);
+    // A file without the line (all made before it existed) began on 2026-01-01 00:00 UTC, and the same
+    // object reading it forgets the clock it had.
+    ASSERT_TRUE(read.Parse(Sample().ToText(), error)) << error;
+    EXPECT_EQ(read.mClock, 1767225600);
+    EXPECT_EQ(Sample().ToText().find("clock"), std::string::npos);
+}
+
 TEST(ReplayFile, TakesWindowsLineEndsBlankLinesAndExtraSpaces) {
     ReplayFile read;
     std::string error;
@@ -111,6 +129,15 @@ TEST(ReplayFile, RefusesDamagedFilesWithTheLineAndTheReason) {
         {header + "10 KeyDown 13 0 0\nend 28800001\n", kTooLong + "6" + kTooLongWhy},
         {header + "10 KeyDown 13 0 0\nend 2073600000\n", kTooLong + "6" + kTooLongWhy},
         {header + "1 2 3 4 5 6 7 8 9\n", "line 5: too many words"},
+        // The clock comes once, before the events, within the calendar's years 1970 to 9999.
+        {header + "clock 1\nclock 2\n", "line 6: expected one \"clock S\" right after the seed, with S from 0 to "
+                                        "253402300799"},
+        {header + "10 KeyDown 13 0 0\nclock 1\n",
+         "line 6: expected one \"clock S\" right after the seed, with S from 0 to 253402300799"},
+        {header + "clock 253402300800\n",
+         "line 5: expected one \"clock S\" right after the seed, with S from 0 to 253402300799"},
+        {header + "clock -1\n", "line 5: expected one \"clock S\" right after the seed, with S from 0 to 253402300799"},
+        {header + "clock\n", "line 5: expected one \"clock S\" right after the seed, with S from 0 to 253402300799"},
         {header + std::string(129, '1') + "\n", "line 5: longer than 128 characters"},
         {std::string("mintory-replay 1\0\n", 18), "line 1: version 1? is not known (this program reads 1)"},
         {header + "5 \x1b[2JKeyDownKeyDownKeyDown 0 0 0\n",

@@ -2,6 +2,7 @@
 #include "FinishedGame.h"
 
 #include "game/Board.h"
+#include "game/DailyButton.h"
 #include "game/GameSelector.h"
 #include "game/HelpWidget.h"
 #include "game/LockableButton.h"
@@ -70,6 +71,10 @@ public:
                 return;
             if (selector->mGameType != mScript.mMode)
                 ClickWidget(*platform, selector->mTypeButtons[size_t(mScript.mMode)].get(), loopMs);
+            else if (mScript.mDaily && selector->mDailyShown)
+                ClickWidget(*platform, selector->mDailyButton.get(), loopMs);
+            else if (mScript.mDaily)
+                return;
             else if (selector->mSkill != mScript.mSkill)
                 ClickWidget(*platform, selector->mSkillButtons[size_t(mScript.mSkill - 1)].get(), loopMs);
             else
@@ -151,7 +156,7 @@ std::optional<ClaimRecorder::Claim> PlayFinishedGame(const GameScript& script, b
     Player player(script);
     auto claim = ReplaySession::PlayForClaim(
         LUMO_GAME_DIR, [&player](WinMintoryApp& app, uint32_t loopMs) { player(app, loopMs); }, script.mSeed,
-        outcomeOnly);
+        outcomeOnly, script.mClock);
     if (claim && !claim->mOutcome.mFinished)
         return std::nullopt;
     return claim;

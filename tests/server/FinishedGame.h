@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/ClaimRecorder.h"
+#include "game/ReplayFile.h"
 
 namespace Scores::test {
 
@@ -14,6 +15,8 @@ struct GameScript {
     uint32_t mSeed = 1;           ///< the generator's seed: each seed gives other boards
     uint32_t mClickEvery = 2000;  ///< loop ms between clicks on the biggest group (0: never click the board)
     uint32_t mGiveUpAt = 1200000; ///< loop ms after which the run ends without a finished game
+    bool mDaily = false;          ///< play the day's daily game of mMode (its skill is fixed) instead
+    int64_t mClock = Lumo::ReplayFile::kDefaultClock; ///< where the run's calendar starts
 };
 
 /// Plays script headless through the title, the selector and the help page with the mouse, then the board

@@ -106,6 +106,9 @@ TEST(RunRequest, TakesAWellFormedRunWithWhatItsReplaySays) {
     EXPECT_EQ(run->mMode, 1);
     EXPECT_EQ(run->mSkill, 2);
     EXPECT_EQ(run->mDaily, "");
+    const auto daily = RunRequest::Parse(Body("Ann Lee", R"(, "daily": "2026-03-05")"), error);
+    ASSERT_TRUE(daily) << error;
+    EXPECT_EQ(daily->mDaily, "2026-03-05");
 }
 
 TEST(RunRequest, ChecksEveryField) {
@@ -134,6 +137,10 @@ TEST(RunRequest, ChecksEveryField) {
         {R"({"name": "A", "version": "1.0.0", "score": 1, "state": "0123456789abcdef", "replay": "mintory-replay 2"})",
          "the replay cannot be read: line 1"},
         {"not json", "not a JSON object"},
+        {Body("A", R"(, "daily": "2026-3-5")"), "daily must be"},
+        {Body("A", R"(, "daily": "2026-03-05 ")"), "daily must be"},
+        {Body("A", R"(, "daily": "")"), "daily must be"},
+        {Body("A", R"(, "daily": 20260305)"), "daily must be"},
     };
     for (const auto& c : kCases) {
         std::string error;

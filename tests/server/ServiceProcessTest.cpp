@@ -25,18 +25,20 @@ using Lumo::ClaimRecorder;
 const std::vector<std::string> kCheckOptions = {"--cpu-budget", "120"};
 
 std::string Submission(const std::string& name, const Lumo::ReplayFile& replay, int32_t score, uint64_t state,
-                       const std::string& version = MINTORY_VERSION) {
-    return JsonWriter()
-        .Member("name", name)
+                       const std::string& version = MINTORY_VERSION, const std::string& daily = "") {
+    JsonWriter body;
+    body.Member("name", name)
         .Member("version", version)
         .Member("score", score)
         .Member("state", Lumo::RunOutcome::HashText(state))
-        .Member("replay", replay.ToText())
-        .Text();
+        .Member("replay", replay.ToText());
+    if (!daily.empty())
+        body.Member("daily", daily);
+    return body.Text();
 }
 
-std::string Submission(const std::string& name, const ClaimRecorder::Claim& claim) {
-    return Submission(name, claim.mReplay, claim.mOutcome.mScore, claim.mOutcome.mStateHash);
+std::string Submission(const std::string& name, const ClaimRecorder::Claim& claim, const std::string& daily = "") {
+    return Submission(name, claim.mReplay, claim.mOutcome.mScore, claim.mOutcome.mStateHash, MINTORY_VERSION, daily);
 }
 
 /// A replay that ends on the title screen: its check is short and finds no game.
@@ -148,6 +150,57 @@ TEST(ServiceProcess, AFinishedGameIsVerifiedAndListedAndForgeriesAreRejected) {
         EXPECT_EQ(table.find("Mal"), std::string::npos) << table;
     }
     // A graceful stop.
+    const int status = service.Stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(ServiceProcess, ADailyGameIsCheckedOnItsOwnDayAndListedInThatDaysTable) {
+    // 2026-03-05 09:30 UTC: 20517 days of 86400 s, and 9.5 hours.
+    constexpr int64_t kMarch5th = 20517 * 86400 + 9 * 3600 + 1800;
+    GameScript script;
+    script.mMode = 2;
+    script.mDaily = true;
+    script.mClock = kMarch5th;
+    script.mClickEvery = 1000;
+    const auto claim = PlayFinishedGame(script);
+    ASSERT_TRUE(claim) << "the scripted daily Puzzle did not end";
+    ASSERT_TRUE(claim->mOutcome.mDailyCounts);
+    EXPECT_EQ(claim->mOutcome.mDailyDay, 20517);
+    EXPECT_EQ(claim->mReplay.mClock, kMarch5th);
+    // The same events on the calendar of a replay without its clock line deal another day's boards.
+    Lumo::ReplayFile undated = claim->mReplay;
+    undated.mClock = Lumo::ReplayFile::kDefaultClock;
+
+    TempFolder folder;
+    std::vector<std::string> options = {"--db", "sqlite:" + folder.Path() + "/runs.db", "--workers", "2"};
+    options.insert(options.end(), kCheckOptions.begin(), kCheckOptions.end());
+    ServiceProcess service(folder.Path() + "/port", options);
+    ASSERT_TRUE(service.IsUp());
+    auto& client = service.Client();
+    const int64_t daily = Post(client, Submission("Dee", *claim, "2026-03-05"));
+    const int64_t plain = Post(client, Submission("Pat", *claim));
+    const int64_t otherDay = Post(client, Submission("Tom", *claim, "2026-03-06"));
+    const int64_t undatedId = Post(client, Submission("Una", undated, claim->mOutcome.mScore,
+                                                      claim->mOutcome.mStateHash, MINTORY_VERSION, "2026-03-05"));
+    auto states = WaitForVerdicts(client, {daily, plain, otherDay, undatedId}, 600);
+
+    EXPECT_EQ(states[daily].GetString("state"), "verified") << states[daily].GetString("reason").value_or("");
+    EXPECT_EQ(states[plain].GetString("state"), "verified") << states[plain].GetString("reason").value_or("");
+    EXPECT_EQ(states[otherDay].GetString("state"), "rejected");
+    EXPECT_EQ(states[otherDay].GetString("reason"), "the replay is not the daily game of 2026-03-06");
+    EXPECT_EQ(states[undatedId].GetString("state"), "rejected");
+    EXPECT_FALSE(states[undatedId].GetString("reason").value_or("").empty());
+
+    const std::string table = Body(client, "/api/v1/daily/2026-03-05");
+    EXPECT_NE(table.find(R"("rank":1,"id":)" + std::to_string(daily) + R"(,"name":"Dee","score":)" +
+                         std::to_string(claim->mOutcome.mScore)),
+              std::string::npos)
+        << table;
+    for (const char* name : {"Pat", "Tom", "Una"})
+        EXPECT_EQ(table.find(name), std::string::npos) << table;
+    EXPECT_EQ(Body(client, "/api/v1/daily/2026-03-06").find("Dee"), std::string::npos);
+    // Sent without its date, the same game is an ordinary Puzzle game of the mode's tables.
+    EXPECT_NE(Body(client, "/api/v1/tables/puzzle/all").find("Pat"), std::string::npos);
     const int status = service.Stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
