@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
         return exitCode;
     }
     auto app = std::make_unique<Lumo::WinMintoryApp>(Lumo::CreatePlatform(), profile);
+    app->mKeepReplays = true;
     app->Init();
     app->Start();
     app->Shutdown();

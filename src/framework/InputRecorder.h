@@ -19,6 +19,10 @@ public:
     /// The desktop's pointer; its leaving the window is not written down (a replay keeps it over the window).
     bool PointerOverWindow(Platform& platform, int& x, int& y) override;
     void LoopEnded(uint32_t loopMs) override;
+    /// Leaves the event last handed over out of the record when it is handled (it still reaches the
+    /// program, but a replay is not to see it); nothing when that event was not written down (a paint, an
+    /// event beyond the bound) or handled is another one.
+    void ForgetLastEvent(const WindowEvent& handled);
 
     const std::vector<TimedWindowEvent>& GetEvents() const { return mEvents; }
     /// The loop time the main loop ended at (0 until it did).
@@ -31,6 +35,7 @@ private:
     std::vector<TimedWindowEvent> mEvents;
     uint32_t mEndTime = 0;
     bool mIncomplete = false;
+    bool mLastWritten = false; ///< the event last handed over is the last one in mEvents
 };
 
 } // namespace Lumo

@@ -281,6 +281,11 @@ public:
     bool IsDaily() const { return mDailyDay >= 0; }
     /// Hands the final score of a daily game that is over to the application's daily table, once.
     void RecordDailyResult();
+    /// The replay of this game was asked for (once, when it ended).
+    bool mReplayKept = false;
+    /// The game is over: its daily result (RecordDailyResult), and its replay, which a game continued from
+    /// a saved one has not got whole.
+    void RecordGameEnd();
 
     // State machine and animation counters
     int mState = STATE_PLAYING;

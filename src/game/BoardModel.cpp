@@ -252,9 +252,20 @@ void Board::CreateClickHereButton() {
 void Board::OfferTopScore() {
     if (!IsGameOver())
         return;
-    RecordDailyResult();
+    RecordGameEnd();
     CreateHighScoreWidget();
     mHighScoreWidget->CheckHighScore();
+}
+
+void Board::RecordGameEnd() {
+    if (!IsGameOver())
+        return;
+    const bool dayResult = IsDaily() && mDailyCounts && !mDailyRecorded;
+    RecordDailyResult();
+    if (mReplayKept || mContinued)
+        return;
+    mReplayKept = true;
+    mApp->KeepReplayOfGame(GameType(), mScore, dayResult);
 }
 
 void Board::RecordDailyResult() {

@@ -178,7 +178,7 @@ void Board::EnterGameOverSummary() {
     mState = STATE_GAME_OVER_SUMMARY;
     mSlideDelay = 180;
     mSlideOffset = 0;
-    RecordDailyResult();
+    RecordGameEnd();
     CreateHighScoreWidget();
     CreateClickHereButton();
 }

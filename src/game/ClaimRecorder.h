@@ -40,6 +40,8 @@ public:
     std::optional<Claim> TakeClaim();
 
     const InputRecorder& GetRecorder() const { return mRecorder; }
+    /// See InputRecorder::ForgetLastEvent.
+    void ForgetLastEvent(const WindowEvent& handled) { mRecorder.ForgetLastEvent(handled); }
 
 private:
     WinMintoryApp& mApp;

@@ -9,6 +9,8 @@
 #include "game/OnlineTables.h"
 #include "game/WinMintoryApp.h"
 #include "graphics/Graphics.h"
+#include "widgets/HyperlinkWidget.h"
+#include "widgets/WidgetManager.h"
 
 namespace Lumo {
 
@@ -25,6 +27,11 @@ constexpr Color kOnlineColor(224, 183, 40);
 /// The gap between the local half and the online half.
 constexpr int kColumnGap = 12;
 constexpr const char* kOnlineHeading = "Online today";
+/// Where a watch link starts, from the dialog's left: after the longest name the name dialog takes (140
+/// pixels from the side margin), before the scores.
+constexpr int kWatchX = kSideMargin + 150;
+constexpr Color kWatchColor(224, 183, 40);
+constexpr Color kWatchOverColor(255, 255, 255);
 constexpr const char* kTitles[HighScoreTable::kNumModes] = {"Action High Scores", "Strategy High Scores",
                                                             "Puzzle High Scores"};
 } // namespace
@@ -38,9 +45,78 @@ HighScoreDialog::HighScoreDialog(WinMintoryApp* app)
     SetButtonFont(app->mTitleFont);
     SetHeaderFont(app->mMainFont);
     SetLinesFont(app->mTitleFont);
+    if (mOnlineTables != nullptr)
+        return;
+    const std::vector<ReplayStore::Entry> stored = ReplayStore::OfPlayer(app->mProfile).List();
+    for (int mode = 0; mode < HighScoreTable::kNumModes; ++mode)
+        for (int place = 0; place < HighScoreTable::kNumEntries; ++place) {
+            const int32_t score = mHighScoreWidget->mTable.mEntries[size_t(mode)][size_t(place)].mScore;
+            // The newest game with the entry's score: the one that put it there.
+            for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
+                if (it->mMode != mode || it->mScore != score)
+                    continue;
+                WatchLink watch;
+                watch.mLink =
+                    std::make_unique<HyperlinkWidget>(kWatchIdBase + mode * HighScoreTable::kNumEntries + place, this);
+                watch.mLink->SetFont(app->mTitleFont);
+                watch.mLink->mLabel = kWatchText;
+                watch.mLink->mColor = kWatchColor;
+                watch.mLink->mOverColor = kWatchOverColor;
+                watch.mEntry = *it;
+                watch.mMode = mode;
+                watch.mPlace = place;
+                mWatchLinks.push_back(std::move(watch));
+                break;
+            }
+        }
 }
 
 HighScoreDialog::~HighScoreDialog() { delete mHighScoreWidget; }
+
+void HighScoreDialog::Resize(int x, int y, int width, int height) {
+    MoneyDialog::Resize(x, y, width, height);
+    for (WatchLink& watch : mWatchLinks) {
+        HyperlinkWidget& link = *watch.mLink;
+        const int textWidth = link.mFont != nullptr ? link.mFont->StringWidth(kWatchText) : 0;
+        const int ascent = link.mFont != nullptr ? link.mFont->GetAscent() : 0;
+        // The link writes its text at (ascent + height) / 2 - 1 from its top: on the entry's baseline.
+        const int baseline = kBlockHeight * watch.mMode + kFirstEntryY + kEntrySpacing * watch.mPlace;
+        link.Resize(mX + kWatchX, mY + baseline - ((ascent + kEntrySpacing) / 2 - 1), textWidth, kEntrySpacing);
+    }
+}
+
+void HighScoreDialog::AddedToManager(WidgetManager* manager) {
+    MoneyDialog::AddedToManager(manager);
+    for (WatchLink& watch : mWatchLinks)
+        manager->AddWidget(watch.mLink.get());
+}
+
+void HighScoreDialog::RemovedFromManager(WidgetManager* manager) {
+    MoneyDialog::RemovedFromManager(manager);
+    for (WatchLink& watch : mWatchLinks)
+        manager->RemoveWidget(watch.mLink.get());
+}
+
+HighScoreDialog::WatchLink* HighScoreDialog::FindWatchLink(int id) {
+    for (WatchLink& watch : mWatchLinks)
+        if (watch.mLink->mId == id)
+            return &watch;
+    return nullptr;
+}
+
+void HighScoreDialog::ButtonPress(int id) {
+    if (FindWatchLink(id) != nullptr)
+        mApp->PlaySample(SOUND_BUTTONCLICK);
+    else
+        MoneyDialog::ButtonPress(id);
+}
+
+void HighScoreDialog::ButtonDepress(int id) {
+    if (WatchLink* watch = FindWatchLink(id))
+        mApp->WatchReplay(ReplayStore::OfPlayer(mApp->mProfile).PathOf(watch->mEntry), watch->mEntry.mFrom);
+    else
+        MoneyDialog::ButtonDepress(id);
+}
 
 int HighScoreDialog::GetPreferredHeight(int width) {
     (void)width;

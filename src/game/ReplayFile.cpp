@@ -3,13 +3,23 @@
 
 #include <array>
 #include <charconv>
+#include <cinttypes>
+#include <cstdio>
 #include <optional>
 
+#include "game/Board.h"
+#include "game/DailyTable.h"
+#include "game/HighScoreTable.h"
 #include "platform/Files.h"
 
 namespace Lumo {
 
 namespace {
+
+// The files a replay's start may give are the game's own.
+static_assert(std::string_view(ReplayFile::kStartFiles[0]) == Board::kSaveFileName);
+static_assert(std::string_view(ReplayFile::kStartFiles[1]) == HighScoreTable::kFileName);
+static_assert(std::string_view(ReplayFile::kStartFiles[2]) == DailyTable::kFileName);
 
 constexpr std::array<const char*, 3> kModeNames = {"Action", "Strategy", "Puzzle"};
 constexpr int kMinSkill = 1;
@@ -101,6 +111,54 @@ bool IsTooLate(std::string_view token) {
     return time && *time > ReplayFile::kMaxTime;
 }
 
+template <size_t N>
+bool IsOneOf(std::string_view name, const std::array<const char*, N>& names) {
+    for (const char* known : names)
+        if (name == known)
+            return true;
+    return false;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+/// Appends the bytes of hexadecimal digits to bytes; false (bytes unspecified) for an odd count or a
+/// character that is no digit.
+bool AppendHex(std::string_view hex, std::vector<uint8_t>& bytes) {
+    if (hex.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int high = HexDigit(hex[i]);
+        const int low = HexDigit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes.push_back(uint8_t(high * 16 + low));
+    }
+    return true;
+}
+
+/// Lines "word name hex" of bytes, kHexPerLine digits a line.
+std::string HexLines(const char* word, const std::string& name, const uint8_t* data, size_t size) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (size_t start = 0; start < size; start += ReplayFile::kHexPerLine / 2) {
+        text += std::string(word) + " " + name + " ";
+        for (size_t i = start; i < size && i < start + ReplayFile::kHexPerLine / 2; ++i) {
+            text += kDigits[data[i] >> 4];
+            text += kDigits[data[i] & 0xF];
+        }
+        text += "\n";
+    }
+    return text;
+}
+
 std::string TooLong(size_t lineNumber) {
     return Fault(lineNumber, "the run would last longer than " + std::to_string(ReplayFile::kMaxTime / 3600000) +
                                  " hours (" + std::to_string(ReplayFile::kMaxTime) +
@@ -118,6 +176,10 @@ bool ReplayFile::Parse(std::string_view text, std::string& error) {
     mEndTime = 0;
     mClock = kDefaultClock;
     bool clockRead = false;
+    mCut.reset();
+    mSettings.clear();
+    mTexts.clear();
+    mFiles.clear();
     enum class Expect { Format, Mode, Skill, Seed, Events, Nothing };
     Expect expect = Expect::Format;
     std::vector<std::string_view> fields;
@@ -203,19 +265,34 @@ bool ReplayFile::Parse(std::string_view text, std::string& error) {
                     clockRead = true;
                     break;
                 }
+                if (fields[0] == "setting" || fields[0] == "text" || fields[0] == "file") {
+                    if (!ParseStartLine(fields, lineNumber, error))
+                        return false;
+                    break;
+                }
                 if (fields[0] == "end") {
-                    if (fields.size() == 2 && IsTooLate(fields[1])) {
+                    std::optional<CutEnd> cut;
+                    if (fields.size() == 5 && fields[2] == kCutWord && fields[4].size() == kHashDigits) {
+                        const auto score = Number<int32_t>(fields[3], 0, INT32_MAX);
+                        uint64_t hash = 0;
+                        const auto [hashEnd, hashFault] =
+                            std::from_chars(fields[4].data(), fields[4].data() + fields[4].size(), hash, 16);
+                        if (score && hashFault == std::errc() && hashEnd == fields[4].data() + fields[4].size())
+                            cut = CutEnd{*score, hash};
+                    }
+                    const bool whole = fields.size() == 2 || cut;
+                    if (whole && IsTooLate(fields[1])) {
                         error = TooLong(lineNumber);
                         return false;
                     }
-                    const auto endTime =
-                        fields.size() == 2 ? Number<uint32_t>(fields[1], last, kMaxTime) : std::nullopt;
+                    const auto endTime = whole ? Number<uint32_t>(fields[1], last, kMaxTime) : std::nullopt;
                     if (!endTime) {
                         error = Fault(lineNumber, "expected \"end MS\" with MS from the last event's time to " +
                                                       std::to_string(kMaxTime));
                         return false;
                     }
                     mEndTime = *endTime;
+                    mCut = cut;
                     expect = Expect::Nothing;
                     break;
                 }
@@ -271,6 +348,49 @@ bool ReplayFile::Parse(std::string_view text, std::string& error) {
     return true;
 }
 
+bool ReplayFile::ParseStartLine(const std::vector<std::string_view>& fields, size_t lineNumber, std::string& error) {
+    const std::string_view word = fields[0];
+    const std::string name = fields.size() > 1 ? std::string(fields[1]) : std::string();
+    if (!mEvents.empty()) {
+        error = Fault(lineNumber, std::string(word) + " lines come before the events");
+        return false;
+    }
+    if (word == "setting") {
+        const auto value = fields.size() == 3 ? Number<uint32_t>(fields[2], 0, UINT32_MAX) : std::nullopt;
+        if (!value || !IsOneOf(name, kStartSettings) || mSettings.count(name) != 0) {
+            error = Fault(lineNumber, "expected one \"setting NAME N\" of each known name, N from 0 to 4294967295");
+            return false;
+        }
+        mSettings[name] = *value;
+        return true;
+    }
+    std::vector<uint8_t> bytes;
+    const bool text = word == "text";
+    const bool known = text ? IsOneOf(name, kStartTexts) : IsOneOf(name, kStartFiles);
+    if (fields.size() != 3 || !known || !AppendHex(fields[2], bytes)) {
+        error = Fault(lineNumber, "expected \"" + std::string(word) + " NAME HEX\" of a known name");
+        return false;
+    }
+    if (text) {
+        std::string& value = mTexts[name];
+        value.append(bytes.begin(), bytes.end());
+        if (value.size() > kMaxStartText) {
+            error =
+                Fault(lineNumber, "the text " + name + " is longer than " + std::to_string(kMaxStartText) + " bytes");
+            return false;
+        }
+        return true;
+    }
+    std::vector<uint8_t>& file = mFiles[name];
+    file.insert(file.end(), bytes.begin(), bytes.end());
+    if (file.size() > kMaxStartFileBytes) {
+        error =
+            Fault(lineNumber, "the file " + name + " is larger than " + std::to_string(kMaxStartFileBytes) + " bytes");
+        return false;
+    }
+    return true;
+}
+
 std::string ReplayFile::ToText() const {
     std::string text = std::string(kFormatName) + " " + std::to_string(kVersion) + "\n";
     text += std::string("mode ") + ModeName(mMode) + "\n";
@@ -278,6 +398,12 @@ std::string ReplayFile::ToText() const {
     text += "seed " + std::to_string(mSeed) + "\n";
     if (mClock != kDefaultClock)
         text += "clock " + std::to_string(mClock) + "\n";
+    for (const auto& [name, value] : mSettings)
+        text += "setting " + name + " " + std::to_string(value) + "\n";
+    for (const auto& [name, value] : mTexts)
+        text += HexLines("text", name, reinterpret_cast<const uint8_t*>(value.data()), value.size());
+    for (const auto& [name, bytes] : mFiles)
+        text += HexLines("file", name, bytes.data(), bytes.size());
     for (const TimedWindowEvent& timed : mEvents) {
         const char* kind = KindToName(timed.mEvent.mKind);
         if (kind == nullptr)
@@ -285,7 +411,13 @@ std::string ReplayFile::ToText() const {
         text += std::to_string(timed.mTime) + " " + kind + " " + std::to_string(timed.mEvent.mWParam) + " " +
                 std::to_string(timed.mEvent.mX) + " " + std::to_string(timed.mEvent.mY) + "\n";
     }
-    text += "end " + std::to_string(mEndTime) + "\n";
+    text += "end " + std::to_string(mEndTime);
+    if (mCut) {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016" PRIx64, mCut->mStateHash);
+        text += std::string(" ") + kCutWord + " " + std::to_string(mCut->mScore) + " " + hash;
+    }
+    text += "\n";
     return text;
 }
 

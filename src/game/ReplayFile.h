@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,9 @@ namespace Lumo {
 ///     skill 1
 ///     seed 1234
 ///     clock 1767225600
+///     setting GameType 2
+///     text LastScoreName 416e6e
+///     file hiscores.dat 0000000300000003416e6e...
 ///     0 Activate 1 0 0
 ///     1250 MouseMove 0 320 240
 ///     1250 LeftDown 1 320 240
@@ -25,10 +31,14 @@ namespace Lumo {
 /// The first line names the format and its version. Mode and skill are the game the run played (its last
 /// choice), seed the generator's seed, clock the calendar time the run began at (seconds since 1970, UTC;
 /// a line that may be left out when it is kDefaultClock, as in every file made before it existed), then
-/// each window event with its loop time (milliseconds, never
-/// decreasing), kind, parameter and position; the end line holds the loop time the run ended at. A file is
-/// untrusted: lines, events, numbers and the file itself are bounded, and anything else is refused with a
-/// one-line reason.
+/// (optional, in any order) what the player's profile held when the run started, so that a replay starts from
+/// the same: settings that steer play (kStartSettings, a number each), texts (kStartTexts, hexadecimal bytes) and
+/// data files (kStartFiles, hexadecimal bytes, a file's lines joined in their order), then each window event
+/// with its loop time (milliseconds, never decreasing), kind, parameter and position; the end line holds the
+/// loop time the run ended at, followed by "cut SCORE HASH" when the recording was cut there while the program
+/// went on (a finished game's replay): its replay is closed at the end, where a whole run's program ends by
+/// itself, and must find the game's score and board state hash (RunOutcome) there. A file is untrusted: lines,
+/// events, numbers and the file itself are bounded, and anything else is refused with a one-line reason.
 class ReplayFile {
 public:
     static constexpr const char* kFormatName = "mintory-replay";
@@ -46,6 +56,19 @@ public:
     /// The latest clock a file may name: the last second of the year 9999.
     static constexpr int64_t kMaxClock = 253402300799;
 
+    /// The largest text and data file a replay may give for its start.
+    static constexpr size_t kMaxStartText = 255;
+    static constexpr size_t kMaxStartFileBytes = size_t(64) << 10;
+    /// Hexadecimal digits written in one line of a text or a file.
+    static constexpr size_t kHexPerLine = 96;
+    static constexpr const char* kCutWord = "cut";
+    static constexpr size_t kHashDigits = 16;
+    /// The names a replay's start may give; anything else is refused.
+    static constexpr std::array<const char*, 5> kStartSettings = {"GameType", "SkillLevel", "DontShowHelp0",
+                                                                  "DontShowHelp1", "DontShowHelp2"};
+    static constexpr std::array<const char*, 1> kStartTexts = {"LastScoreName"};
+    static constexpr std::array<const char*, 3> kStartFiles = {"savegame.dat", "hiscores.dat", "daily.dat"};
+
     /// Names of the modes in the file, by Board::GameType.
     static const char* ModeName(int mode);
 
@@ -54,8 +77,17 @@ public:
     uint32_t mSeed = 0;
     /// The wall clock when the run began: what the calendar said decides which daily game it could play.
     int64_t mClock = kDefaultClock;
+    std::map<std::string, uint32_t> mSettings;
+    std::map<std::string, std::string> mTexts;
+    std::map<std::string, std::vector<uint8_t>> mFiles;
     std::vector<TimedWindowEvent> mEvents;
     uint32_t mEndTime = 0;
+    /// Where the game of a recording cut at mEndTime (the program still running) stood there.
+    struct CutEnd {
+        int32_t mScore = 0;
+        uint64_t mStateHash = 0;
+    };
+    std::optional<CutEnd> mCut;
 
     /// Reads the text; on a fault this object is left unspecified and error is "line N: why".
     [[nodiscard]] bool Parse(std::string_view text, std::string& error);
@@ -65,6 +97,10 @@ public:
     [[nodiscard]] bool Load(const std::string& path, std::string& error);
     /// ToText written atomically.
     [[nodiscard]] bool Save(const std::string& path, std::string& error) const;
+
+private:
+    /// A "setting", "text" or "file" line of the start (fields[0] is the word).
+    bool ParseStartLine(const std::vector<std::string_view>& fields, size_t lineNumber, std::string& error);
 };
 
 } // namespace Lumo

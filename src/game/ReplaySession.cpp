@@ -125,13 +125,21 @@ std::string SaveLine(const Profile& profile) {
 
 } // namespace
 
-void ReplaySession::Prepare(WinMintoryApp& app) {
+void ReplaySession::Prepare(WinMintoryApp& app) { Prepare(app, ReplayFile()); }
+
+void ReplaySession::Prepare(WinMintoryApp& app, const ReplayFile& start) {
     // Files an older version left beside the program stay there: this run's data folder is thrown away.
     app.mUserFileNames.clear();
     app.mRepeatable = true;
     // No answer from a server may steer the run. The run's settings file starts empty, so nothing read at Init
-    // undoes this.
+    // undoes this, nor what the start gives.
     app.mDontUpdate = true;
+    app.TakeStartSettings(start);
+    for (const auto& [name, bytes] : start.mFiles) {
+        std::string whyNot;
+        if (!WriteFileAtomically(app.mProfile.DataPath(name), bytes.data(), bytes.size(), &whyNot))
+            Complain("the replay's " + name + " could not be written: " + whyNot);
+    }
 }
 
 int ReplaySession::Record(const std::string& contentFolder, std::unique_ptr<Platform> platform, const std::string& path,
@@ -213,11 +221,13 @@ int ReplaySession::Replay(const std::string& contentFolder, const std::string& p
     // The desktop's clock cannot be set: the calendar is shifted to the recording's instead.
     const int64_t shift = inWindow ? replay.mClock - platform->WallClockSeconds() : 0;
     auto app = std::make_unique<WinMintoryApp>(std::move(platform), profile.Get());
-    Prepare(*app);
+    Prepare(*app, replay);
     app->mCalendarShift = shift;
     app->SetRandSeed(replay.mSeed);
     InputPlayer player(replay.mEvents, replay.mEndTime);
-    app->SetInputJournal(&player);
+    RunOutcome outcome;
+    OutcomeTaker taker(player, replay, *app, outcome);
+    app->SetInputJournal(replay.mCut ? static_cast<InputJournal*>(&taker) : &player);
     app->Init();
     if (afterInit)
         afterInit(*app);
@@ -230,15 +240,26 @@ int ReplaySession::Replay(const std::string& contentFolder, const std::string& p
     // The destructor settles a game still in progress, as the program's end does.
     app.reset();
     report = RunLine(replay, player.GetPlayedCount(), player.GetEndTime()) + SaveLine(profile.Get()) + frameLine;
+    if (replay.mCut)
+        report += taker.IsTaken() ? "game at the end: score " + std::to_string(outcome.mScore) + ", board fnv1a64 " +
+                                        RunOutcome::HashText(outcome.mStateHash) + "\n"
+                                  : "game at the end: not reached\n";
     if (exitCode != 0)
         return exitCode;
-    if (player.ClosedAtEnd() || player.GetEndTime() != replay.mEndTime || mode != replay.mMode ||
-        skill != replay.mSkill) {
+    // A whole run's program ends by itself at the recorded end; a cut one is still running there and is closed,
+    // and its game must stand where the recorded one did.
+    const bool endedAsRecorded = replay.mCut ? taker.IsTaken() && outcome.mScore == replay.mCut->mScore &&
+                                                   outcome.mStateHash == replay.mCut->mStateHash
+                                             : !player.ClosedAtEnd() && player.GetEndTime() == replay.mEndTime;
+    if (!endedAsRecorded || mode != replay.mMode || skill != replay.mSkill) {
         Complain(std::string("the replay went another way than its recording: it ended at ") +
                  std::to_string(player.GetEndTime()) + " ms" + (player.ClosedAtEnd() ? " (closed by the replay)" : "") +
                  " in " + ReplayFile::ModeName(mode) + " skill " + std::to_string(skill) + ", the recording at " +
                  std::to_string(replay.mEndTime) + " ms in " + ReplayFile::ModeName(replay.mMode) + " skill " +
-                 std::to_string(replay.mSkill));
+                 std::to_string(replay.mSkill) +
+                 (replay.mCut ? ", its game there with " + std::to_string(replay.mCut->mScore) + " points, board " +
+                                    RunOutcome::HashText(replay.mCut->mStateHash)
+                              : std::string()));
         return kDiverged;
     }
     return 0;
@@ -258,7 +279,7 @@ bool ReplaySession::Check(const std::string& contentFolder, const ReplayFile& re
     auto platform = std::make_unique<HeadlessPlatform>();
     platform->SetWallClock(replay.mClock);
     auto app = std::make_unique<WinMintoryApp>(std::move(platform), profile.Get());
-    Prepare(*app);
+    Prepare(*app, replay);
     app->mOutcomeOnly = true;
     app->SetRandSeed(replay.mSeed);
     InputPlayer player(replay.mEvents, replay.mEndTime);

@@ -32,6 +32,9 @@ public:
     /// What every recorded or replayed run changes in the application before Init: no files of older
     /// versions are looked for, the run is repeatable, and no update server may steer it.
     static void Prepare(WinMintoryApp& app);
+    /// The same, and the profile then holds what start gives of the start of its run (settings, texts and
+    /// data files; ReplayFile).
+    static void Prepare(WinMintoryApp& app, const ReplayFile& start);
 
     /// Runs the program on platform with its content from contentFolder, recording every window event with
     /// its loop time, and writes the replay to path (atomically) when it ends. The generator's seed is the
@@ -42,9 +45,10 @@ public:
                       std::string& report, const Feeder& feeder = {}, std::optional<uint32_t> seed = std::nullopt);
     /// Plays the replay at path: headless with the virtual clock, or in the window in real time. report
     /// gets the final state, three lines: the run, the saved game's size and hash (or none), the last
-    /// frame's size and hash (headless only). Faults go to stderr. Returns 0, the program's exit code when
-    /// it failed, kRefused or kDiverged.
-    /// afterInit, when given, may change the application once Init ran (a test turns a drawing option on).
+    /// frame's size and hash (headless only); and for a cut recording (a finished game's replay) a fourth,
+    /// the game's score and board hash at the recorded end, which must be the recorded ones. Faults go to stderr.
+    /// Returns 0, the program's exit code when it failed, kRefused or kDiverged. afterInit, when given, may change the
+    /// application once Init ran (a test turns a drawing option on).
     static int Replay(const std::string& contentFolder, const std::string& path, bool inWindow, std::string& report,
                       const std::function<void(WinMintoryApp&)>& afterInit = {});
     /// Plays replay headless for its outcome only (no sound, nothing drawn) and takes the outcome at the

@@ -17,7 +17,6 @@ namespace Lumo {
 
 namespace {
 
-constexpr const char* kDemoWord = "DEMO";
 constexpr const char* kPressWord = "press any key";
 /// The dash between the two words, and the gaps beside it, in pixels.
 constexpr int kDashWidth = 16;
@@ -29,8 +28,8 @@ const Color kBandColor(0, 0, 0, 160);
 
 } // namespace
 
-TitleDemo::TitleDemo(WinMintoryApp* app)
-    : mApp(app), mProfile(WinMintoryApp::kFolderName, app->mProfile.GetContentFolder()) {}
+TitleDemo::TitleDemo(WinMintoryApp* app, const char* word)
+    : mApp(app), mWord(word), mProfile(WinMintoryApp::kFolderName, app->mProfile.GetContentFolder()) {}
 
 TitleDemo::~TitleDemo() {
     // The guest settles its game and writes its settings as it goes, into its own profile, and draws from its
@@ -47,7 +46,7 @@ void TitleDemo::AsGuest(Fn fn) {
     SeedRand(ours);
 }
 
-bool TitleDemo::Begin(const std::string& path) {
+bool TitleDemo::Begin(const std::string& path, uint32_t from) {
     std::string error;
     if (!mProfile.IsReady() || !mReplay.Load(path, error))
         return false;
@@ -57,7 +56,7 @@ bool TitleDemo::Begin(const std::string& path) {
         platform->LeaveSignalsToHost();
         mPlatform = platform.get();
         mGuest = std::make_unique<WinMintoryApp>(std::move(platform), mProfile.Get());
-        ReplaySession::Prepare(*mGuest);
+        ReplaySession::Prepare(*mGuest, mReplay);
         mGuest->mHost = mApp;
         mGuest->SetRandSeed(mReplay.mSeed);
         mPlayer = std::make_unique<InputPlayer>(mReplay.mEvents, mReplay.mEndTime);
@@ -71,7 +70,7 @@ bool TitleDemo::Begin(const std::string& path) {
         // The title and the selector of the recording are passed over, unseen and unheard: the demo starts
         // with its game. Nothing the rules do depends on the drawing.
         mGuest->mOutcomeOnly = true;
-        while (!mGuest->mShutdown && mGuest->mBoard == nullptr)
+        while (!mGuest->mShutdown && (mGuest->mBoard == nullptr || mGuest->GetLoopTime() < from))
             mGuest->LoopPass();
         mGuest->mOutcomeOnly = false;
         if (mGuest->mShutdown)
@@ -134,12 +133,12 @@ void TitleDemo::Draw(Graphics* g) {
         return;
     g->SetColor(kBandColor);
     g->FillRect(kBand);
-    const int demoWidth = font->StringWidth(kDemoWord);
+    const int demoWidth = font->StringWidth(mWord);
     const int width = demoWidth + kDashGap + kDashWidth + kDashGap + font->StringWidth(kPressWord);
     const int x = kBand.mX + (kBand.mWidth - width) / 2;
     g->SetFont(font);
     g->SetColor(Color::White);
-    g->DrawString(kDemoWord, x, kLineBaseline);
+    g->DrawString(mWord, x, kLineBaseline);
     // The font has no dash of its own: an em dash at the height of the small letters' middle.
     g->FillRect(x + demoWidth + kDashGap, kLineBaseline - font->GetAscent() / 3 - 1, kDashWidth, 2);
     g->DrawString(kPressWord, x + demoWidth + kDashGap + kDashWidth + kDashGap, kLineBaseline);

@@ -15,7 +15,8 @@ class InputPlayer;
 class MemoryImage;
 class WinMintoryApp;
 
-/// The title screen's demo: a recorded game shipped with the content, played over the whole window by a
+/// The title screen's demo, and a stored game the player watches from the score tables (ReplayStore): a
+/// recorded game (shipped with the content, or kept by the player's own run), played over the whole window by a
 /// second copy of the game (the guest) that runs headless inside this one, in step with our updates, and
 /// whose frames are shown here under a "DEMO - press any key" line. The guest is a replay as the program's
 /// own --replay makes it: its own temporary profile (the player's saved game, scores and settings are
@@ -27,13 +28,18 @@ class TitleDemo : public Widget {
 public:
     /// The demo's music and effects, as a share of the player's own volumes.
     static constexpr double kSoundLevel = 0.5;
+    /// The first word of the line under the board: the title's demo, or a stored game the player watches.
+    static constexpr const char* kDemoWord = "DEMO";
+    static constexpr const char* kReplayWord = "REPLAY";
 
-    explicit TitleDemo(WinMintoryApp* app);
+    explicit TitleDemo(WinMintoryApp* app, const char* word = kDemoWord);
     ~TitleDemo() override;
 
-    /// Loads the replay at path and plays it on, silent and unseen, to the start of its game. False (and
-    /// nothing to show) when the file cannot be read or the guest cannot start.
-    bool Begin(const std::string& path);
+    /// Loads the replay at path and plays it on, silent and unseen, to the start of its game: the first
+    /// board that came at loop time from or later (a replay of a run with several games shows its last one
+    /// when from is where that one began). False (and nothing to show) when the file cannot be read, the
+    /// guest cannot start or the run ends before.
+    bool Begin(const std::string& path, uint32_t from = 0);
     /// Whether the recorded game has ended (the guest shut down).
     bool IsOver() const;
     /// The guest, for what the tests look at; null before Begin.
@@ -51,6 +57,7 @@ private:
     void TakeFrame();
 
     WinMintoryApp* mApp; ///< not owned
+    const char* mWord;
     TemporaryProfile mProfile;
     ReplayFile mReplay;
     std::unique_ptr<InputPlayer> mPlayer;

@@ -226,6 +226,7 @@ void WinMintoryApp::StartGame() {
         mSkillLevel = DailyGame::kSkill;
     const int64_t day = mNextGameDaily ? DailyToday() : DailyGame::kNoDay;
     mBoard = new Board(this, day);
+    mBoardFromMs = GetLoopTime();
     // Only the first finished game of a day counts; any later one that day is practice.
     if (mBoard->IsDaily())
         mBoard->mDailyCounts = ReadDailyTable().Counts(mBoard->GameType(), day);

@@ -9,6 +9,7 @@
 #include "framework/LumoApp.h"
 #include "game/DailyTable.h"
 #include "game/GameIds.h"
+#include "game/ReplayFile.h"
 
 namespace Lumo {
 
@@ -144,12 +145,13 @@ public:
         DIALOG_HIGH_SCORES = 13,
         DIALOG_CREDITS = 14,
         DIALOG_DAILY_TABLE = 15,
-        DIALOG_SAVE_FAILED = 30,      ///< the game could not be saved at exit: play on, or quit without saving
-        DIALOG_SAVE_DAMAGED = 31,     ///< the saved game could not be read and was set aside
-        DIALOG_SCORES_DAMAGED = 32,   ///< the high-score file was damaged and set aside
-        DIALOG_SCORES_NOT_SAVED = 33, ///< the high-score file could not be written
-        DIALOG_DAILY_DAMAGED = 34,    ///< the daily file was damaged and set aside
-        DIALOG_DAILY_NOT_SAVED = 35,  ///< the daily file could not be written
+        DIALOG_SAVE_FAILED = 30,       ///< the game could not be saved at exit: play on, or quit without saving
+        DIALOG_SAVE_DAMAGED = 31,      ///< the saved game could not be read and was set aside
+        DIALOG_SCORES_DAMAGED = 32,    ///< the high-score file was damaged and set aside
+        DIALOG_SCORES_NOT_SAVED = 33,  ///< the high-score file could not be written
+        DIALOG_DAILY_DAMAGED = 34,     ///< the daily file was damaged and set aside
+        DIALOG_DAILY_NOT_SAVED = 35,   ///< the daily file could not be written
+        DIALOG_REPLAY_NOT_PLAYED = 36, ///< a stored game to watch could not be played
     };
     /// Button ids by listener: the side buttons report to the application, the board's button to the board.
     enum ButtonId { SIDE_NEW_GAME = 0, SIDE_OPTIONS = 1, SIDE_QUIT = 2, BUTTON_CLICK_HERE = 0 };
@@ -183,13 +185,51 @@ public:
     /// Starts the title screen's demo when the title has waited long enough without input.
     void UpdateFrames() override;
     /// The title screen's idle time starts again at each input. While the demo shows, input is not the
-    /// title's: a key or a button ends the demo (and the rest of that key or click goes nowhere).
+    /// title's: a key or a button ends the demo (and the rest of that key or click goes nowhere). What the
+    /// demo takes, and the answers to the questions about updates (which a replay never asks), are left
+    /// out of a recording that keeps the games' replays: its replay sees the title stand idle instead.
     bool InterceptInput(const WindowEvent& message) override;
     /// Shows the next recorded game over the title screen, which stands still meanwhile, and silences the
     /// title music; nothing when it cannot be played (the wait starts again).
     void StartTitleDemo();
     /// Back to the title screen exactly as it was when the demo started.
     void EndTitleDemo();
+    /// Shows demo (begun) over the whole window, in front of everything, until a key, a click or its end.
+    void ShowTitleDemo(TitleDemo* demo);
+    /// What InterceptInput does for the demo (and a watched game): whether it took the input.
+    bool TakeDemoInput(const WindowEvent& message);
+
+    // The replays of finished games (WinMintoryAppReplays.cpp)
+    /// Set by the program before Init: the run is recorded from its start (as for claims), and every
+    /// finished game leaves its replay in the player's replay store (ReplayStore).
+    bool mKeepReplays = false;
+    /// The loop time when the current board was made: where a watcher of its replay starts.
+    uint32_t mBoardFromMs = 0;
+    /// What a replay of this run starts from besides its calendar (which the claim recorder keeps), taken at
+    /// Init: the settings and texts that steer play, and the data files (saved game, score tables, daily
+    /// results) as they were. Its events are empty.
+    ReplayFile mRunStart;
+    /// Fills mRunStart.
+    void TakeRunStart();
+    /// Before Init, in a replay: the settings and texts its run started with (what a settings file gives).
+    void TakeStartSettings(const ReplayFile& start);
+    /// A finished game waiting for its replay to be cut at the next pass (ClaimRecorder).
+    struct FinishedGame {
+        int mMode = 0;
+        int32_t mScore = 0;
+        bool mDaily = false;
+        uint32_t mFrom = 0;
+    };
+    std::optional<FinishedGame> mFinishedGame;
+    /// A game (not continued from a saved one) ended with score: its replay is cut at the next pass and
+    /// kept. daily: it is the day's result of a daily game.
+    void KeepReplayOfGame(int mode, int32_t score, bool daily);
+    /// Writes the replay of the finished game once it was cut. A replay that cannot be written is lost,
+    /// never the score: the score tables are written on their own.
+    void StoreFinishedGame();
+    /// Plays the stored game at path over the window (from its board's loop time), as the title's demo
+    /// shows its games; a key or a click, or its end, returns to what was there.
+    void WatchReplay(const std::string& path, uint32_t from);
 
     /// Loads image index into mImages; on failure shows the fatal message and returns false.
     [[nodiscard]] bool LoadImageByIndex(int index);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/ClaimRecorder.h"
 #include "game/ContentManifest.h"
 #include "game/TitleDemo.h"
 #include "game/TitleScreen.h"
@@ -19,18 +20,28 @@ void WinMintoryApp::UpdateFrames() {
             EndTitleDemo();
     } else {
         const uint32_t now = GetGameClock();
-        // A recorded or replayed run repeats without one; a guest is a demo itself.
+        // A recorded or replayed run repeats without one; a guest is a demo itself. A run that keeps the
+        // replays of its games shows it: what the demo takes is left out of the recording.
         const bool waiting = mTitleDemoAfterMs != 0 && mTitleScreen != nullptr && mTitleScreen->mReady &&
-                             GetDialogCount() == 0 && !mRepeatable && mHost == nullptr && !mShutdown;
+                             GetDialogCount() == 0 && (!mRepeatable || mKeepReplays) && mHost == nullptr && !mShutdown;
         if (!waiting)
             mTitleIdleSince = now;
         else if (now - mTitleIdleSince >= mTitleDemoAfterMs)
             StartTitleDemo();
     }
     LumoApp::UpdateFrames();
+    StoreFinishedGame();
 }
 
 bool WinMintoryApp::InterceptInput(const WindowEvent& message) {
+    const bool updateQuestion = GetDialog(DIALOG_UPDATES) != nullptr || GetDialog(DIALOG_UPDATE_CHECK) != nullptr;
+    const bool taken = TakeDemoInput(message);
+    if ((taken || updateQuestion) && mKeepReplays && mClaimRecorder != nullptr)
+        mClaimRecorder->ForgetLastEvent(message);
+    return taken;
+}
+
+bool WinMintoryApp::TakeDemoInput(const WindowEvent& message) {
     mTitleIdleSince = GetGameClock();
     const WindowEventKind kind = message.mKind;
     switch (mDemoEndingInput) {
@@ -80,7 +91,12 @@ void WinMintoryApp::StartTitleDemo() {
         GetPlatform()->DebugOutput("The demo " + path + " could not be played\r\n");
         return;
     }
-    mTitleDemo = demo.release();
+    ShowTitleDemo(demo.release());
+}
+
+void WinMintoryApp::ShowTitleDemo(TitleDemo* demo) {
+    mTitleIdleSince = GetGameClock();
+    mTitleDemo = demo;
     mTitleDemo->Resize(0, 0, mWidth, mHeight);
     mWidgetManager->AddWidget(mTitleDemo);
     mWidgetManager->BringToFront(mTitleDemo);

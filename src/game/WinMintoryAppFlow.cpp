@@ -131,8 +131,9 @@ void WinMintoryApp::LoadingThreadCompleted() {
         return;
     }
     // A run recorded for the online tables must not be steered by an update server's answer, which its
-    // replay on the score server could not see.
-    if (mClaimRecorder == nullptr && ShouldCheckForUpdate())
+    // replay on the score server could not see. One that only keeps its games' replays asks: the answers are
+    // left out of its recording.
+    if ((mClaimRecorder == nullptr || mScoreServer.empty()) && ShouldCheckForUpdate())
         AskCheckForUpdates();
 }
 

@@ -114,10 +114,13 @@ void WinMintoryApp::Init() {
     LumoApp::Init();
     if (mShutdown)
         return;
-    // With a score server the run is recorded from here on, so that a finished game can be replayed by the
-    // server; a run recorded or replayed already has its journal.
-    if (!mScoreServer.empty() && !mRepeatable && mInputJournal == nullptr)
+    // With a score server, or keeping the replays of its games, the run is recorded from here on, so that
+    // a finished game can be replayed (by the server, or by the player); a run recorded or replayed already
+    // has its journal.
+    if ((!mScoreServer.empty() || mKeepReplays) && !mRepeatable && mInputJournal == nullptr)
         EnableClaims();
+    if (mKeepReplays)
+        TakeRunStart();
     mImages.assign(NUM_IMAGES, nullptr);
     for (int i = 0; i < NUM_IMAGES; ++i) {
         if (!LoadImageByIndex(i)) {

@@ -74,6 +74,54 @@ TEST(ReplayFile, TheClockLineIsWrittenOnlyWhenTheRunDidNotBeginAtTheDefault) {
     EXPECT_EQ(Sample().ToText().find("clock"), std::string::npos);
 }
 
+TEST(ReplayFile, TheStartGivesSettingsTextsAndFilesAsHexadecimalLines) {
+    ReplayFile replay;
+    replay.mMode = 1;
+    replay.mSkill = 2;
+    replay.mSeed = 4294967295u;
+    replay.mSettings = {{"GameType", 2}, {"DontShowHelp2", 1}};
+    replay.mTexts = {{"LastScoreName", "Ann"}};
+    // 49 bytes: 48 on the first line (96 digits), one on the second.
+    replay.mFiles = {{"hiscores.dat", std::vector<uint8_t>(48, 0x5A)}};
+    replay.mFiles["hiscores.dat"].push_back(0x07);
+    replay.mEvents = {{1250, {WindowEventKind::LeftDown, 1, 320, 240}}};
+    replay.mEndTime = 1300;
+    std::string fiveA;
+    for (int i = 0; i < 48; ++i)
+        fiveA += "5a";
+    const std::string expected = std::string(kHeader) + "setting DontShowHelp2 1\nsetting GameType 2\n" +
+                                 "text LastScoreName 416e6e\n" + "file hiscores.dat " + fiveA + "\n" +
+                                 "file hiscores.dat 07\n" + "1250 LeftDown 1 320 240\nend 1300\n";
+    EXPECT_EQ(replay.ToText(), expected);
+    ReplayFile read;
+    std::string error;
+    ASSERT_TRUE(read.Parse(expected, error)) << error;
+    EXPECT_EQ(read.mSettings, replay.mSettings);
+    EXPECT_EQ(read.mTexts, replay.mTexts);
+    EXPECT_EQ(read.mFiles, replay.mFiles);
+    // Capital digits read too; the lines of a file join in their order.
+    ASSERT_TRUE(read.Parse(
+        std::string(kHeader) + "file daily.dat 0A\ntext LastScoreName 41\nfile daily.dat FF01\nend 0\n", error))
+        << error;
+    EXPECT_EQ(read.mFiles["daily.dat"], std::vector<uint8_t>({0x0A, 0xFF, 0x01}));
+    EXPECT_EQ(read.mTexts["LastScoreName"], "A");
+}
+
+TEST(ReplayFile, ACutRecordingEndsWithItsGamesScoreAndBoardHash) {
+    ReplayFile replay = Sample();
+    replay.mCut = ReplayFile::CutEnd{6304, 0x37b875d34a4d6c81u};
+    const std::string text = replay.ToText();
+    EXPECT_EQ(text.substr(text.rfind("end ")), "end 1400 cut 6304 37b875d34a4d6c81\n");
+    ReplayFile read;
+    std::string error;
+    ASSERT_TRUE(read.Parse(text, error)) << error;
+    ASSERT_TRUE(read.mCut.has_value());
+    EXPECT_EQ(read.mCut->mScore, 6304);
+    EXPECT_EQ(read.mCut->mStateHash, 0x37b875d34a4d6c81u);
+    ASSERT_TRUE(read.Parse(Sample().ToText(), error)) << error;
+    EXPECT_FALSE(read.mCut.has_value());
+}
+
 TEST(ReplayFile, TakesWindowsLineEndsBlankLinesAndExtraSpaces) {
     ReplayFile read;
     std::string error;
@@ -92,6 +140,13 @@ TEST(ReplayFile, RefusesDamagedFilesWithTheLineAndTheReason) {
     const std::string kTooLong = "line ";
     const std::string kTooLongWhy =
         ": the run would last longer than 8 hours (28800000 ms of loop time), longer than any game";
+    const std::string kSettingWhy =
+        "line 5: expected one \"setting NAME N\" of each known name, N from 0 to 4294967295";
+    // Six lines of 48 bytes: the sixth brings the text to 288 bytes.
+    std::string kSixTextLines;
+    for (int i = 0; i < 6; ++i)
+        kSixTextLines += "text LastScoreName " + std::string(96, '6') + "\n";
+    const std::string kEndWhy = "line 5: expected \"end MS\" with MS from the last event's time to 28800000";
     const struct {
         std::string mText;
         std::string mError;
@@ -109,6 +164,28 @@ TEST(ReplayFile, RefusesDamagedFilesWithTheLineAndTheReason) {
         {"mintory-replay 1\nmode Action\n", "line 3: the file ends before the skill line"},
         {header, "line 5: the file ends before the end line"},
         {header + "10 Timer 100 0 0\nend 10\n", "line 5: unknown event kind \"Timer\""},
+        {header + "end 10 cut\n", kEndWhy},
+        {header + "end 10 cut 5\n", kEndWhy},
+        {header + "end 10 cut 5 00000000000000001\n", kEndWhy},
+        {header + "end 10 cut 5 000000000000001\n", kEndWhy},
+        {header + "end 10 cut 5 000000000000000g\n", kEndWhy},
+        {header + "end 10 cut -5 0000000000000001\n", kEndWhy},
+        {header + "end 10 cut 2147483648 0000000000000001\n", kEndWhy},
+        {header + "end 10 cat 5 0000000000000001\n", kEndWhy},
+        {header + "setting Volume 3\nend 0\n", kSettingWhy},
+        {header + "setting GameType -1\nend 0\n", kSettingWhy},
+        {header + "setting GameType 4294967296\nend 0\n", kSettingWhy},
+        {header + "setting GameType\nend 0\n", kSettingWhy},
+        {header + "setting SkillLevel 1\nsetting SkillLevel 1\nend 0\n",
+         "line 6: expected one \"setting NAME N\" of each known name, N from 0 to 4294967295"},
+        {header + "text LastScoreName 416\nend 0\n", "line 5: expected \"text NAME HEX\" of a known name"},
+        {header + "text LastScoreName 41zz\nend 0\n", "line 5: expected \"text NAME HEX\" of a known name"},
+        {header + "text hiscores.dat 00\nend 0\n", "line 5: expected \"text NAME HEX\" of a known name"},
+        {header + "file LastScoreName 00\nend 0\n", "line 5: expected \"file NAME HEX\" of a known name"},
+        {header + "file ../../.bashrc 00\nend 0\n", "line 5: expected \"file NAME HEX\" of a known name"},
+        {header + "file savegame.dat\nend 0\n", "line 5: expected \"file NAME HEX\" of a known name"},
+        {header + "10 KeyDown 13 0 0\nfile savegame.dat 00\nend 10\n", "line 6: file lines come before the events"},
+        {header + kSixTextLines + "end 0\n", "line 10: the text LastScoreName is longer than 255 bytes"},
         {header + "10 KeyDown 13 0\nend 10\n", "line 5: expected \"MS KIND PARAMETER X Y\" or \"end MS\""},
         {header + "10 KeyDown 13 0 0\n9 KeyUp 13 0 0\n",
          "line 6: the time must be a number of milliseconds from the last event's (10) to 28800000"},
@@ -186,6 +263,22 @@ TEST(ReplaySession, AReplayThatOutlivesItsRecordingIsClosedAndReportedAsDiverged
     // Nothing happens in 500 ms of the title screen, so the program is still running after the end.
     EXPECT_EQ(ReplaySession::Replay(LUMO_GAME_DIR, path, false, report), ReplaySession::kDiverged);
     EXPECT_EQ(report.substr(0, report.find('\n')), "mode Action, skill 1, seed 0: 0 of 0 events, ended at 510 ms");
+}
+
+TEST(ReplaySession, ACutReplayIsClosedAtItsEndAndMustFindItsGameThere) {
+    const std::string path = ::testing::TempDir() + "replay_cut.replay";
+    ReplayFile replay;
+    replay.mEndTime = 500;
+    // 500 ms into the title screen there is no board: no score, and the hash of nothing, 0.
+    replay.mCut = ReplayFile::CutEnd{0, 0};
+    std::string error;
+    ASSERT_TRUE(replay.Save(path, error)) << error;
+    std::string report;
+    EXPECT_EQ(ReplaySession::Replay(LUMO_GAME_DIR, path, false, report), 0) << report;
+    EXPECT_EQ(report.substr(report.rfind("game at")), "game at the end: score 0, board fnv1a64 0000000000000000\n");
+    replay.mCut = ReplayFile::CutEnd{1, 0};
+    ASSERT_TRUE(replay.Save(path, error)) << error;
+    EXPECT_EQ(ReplaySession::Replay(LUMO_GAME_DIR, path, false, report), ReplaySession::kDiverged);
 }
 
 TEST(ReplaySession, AReplayClaimingDaysIsRefusedBeforeItPlays) {
