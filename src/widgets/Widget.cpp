@@ -326,8 +326,10 @@ int Widget::WriteWordWrapped(Graphics* g, const Rect& rect, const std::string& t
             continue;
         }
         writeLine(line);
-        line = word;
-        pos = wordEnd;
+        // The word starts the new line, where one wider than the line is cut as above (a long path in a
+        // message would otherwise run past the box).
+        line.clear();
+        pos = wordStart;
     }
     if (!line.empty())
         writeLine(line);

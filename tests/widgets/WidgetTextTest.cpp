@@ -105,13 +105,14 @@ TEST(WidgetTextTest, WordWrapBreaksAtSpacesAndNewlines) {
     std::vector<std::pair<std::string, int>> lines;
     for (auto& piece : f.font.mPieces)
         lines.push_back({piece.mText, piece.mY});
-    // A long word that follows other words on a line starts the next line whole.
+    // A word that follows other words on a line starts the next line, and is cut there when it is wider
+    // than a line.
     EXPECT_EQ(lines, (std::vector<std::pair<std::string, int>>{
-                         {"one", 18}, {"two", 30}, {"three", 42}, {"four", 54}, {"abcdefghij", 66}}));
-    // y ends at 8 + 5 * 12 = 68; height = 68 + descent 4 - 12 = 60.
-    EXPECT_EQ(height, 60);
+                         {"one", 18}, {"two", 30}, {"three", 42}, {"four", 54}, {"abcdef", 66}, {"ghij", 78}}));
+    // y ends at 8 + 6 * 12 = 80; height = 80 + descent 4 - 12 = 72.
+    EXPECT_EQ(height, 72);
     EXPECT_EQ(f.g.GetColor(), Color(1, 2, 3));
-    EXPECT_EQ(f.widget.GetWordWrappedHeight(&f.g, 60, "one two three\nfour abcdefghij", -1), 60);
+    EXPECT_EQ(f.widget.GetWordWrappedHeight(&f.g, 60, "one two three\nfour abcdefghij", -1), 72);
     // A word too long for an empty line is cut after the last character that fits.
     Fixture cut;
     cut.widget.WriteWordWrapped(&cut.g, Rect(0, 0, 60, 0), "abcdefghij", -1, -1);
