@@ -272,7 +272,7 @@ TEST(ReplayStoreEndToEnd, TheScoresDialogWatchesAStoredBestGameAndAKeyReturns) {
     EXPECT_EQ(watch.mPlace, place);
     EXPECT_EQ(watch.mEntry.mScore, score);
     run.Run(500);
-    EXPECT_TRUE(run.MatchesGolden("replays_scores_watch"));
+    EXPECT_TRUE(run.MatchesGolden("replays_scores_with_watch"));
 
     run.ClickWidget(watch.mLink.get());
     ASSERT_NE(app.mTitleDemo, nullptr);
@@ -285,7 +285,8 @@ TEST(ReplayStoreEndToEnd, TheScoresDialogWatchesAStoredBestGameAndAKeyReturns) {
     EXPECT_GT(guest->mBoard->mScore, 0);
     EXPECT_TRUE(run.MatchesGolden("replays_watching"));
 
-    // Any key returns to the dialog as it was; the rest of the key goes nowhere.
+    // Any key returns to the dialog as it was (its lights and the host have moved on meanwhile); the rest of
+    // the key goes nowhere.
     run.PressKey(Key::SPACE);
     EXPECT_EQ(app.mTitleDemo, nullptr);
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_HIGH_SCORES), scores);
