@@ -15,7 +15,7 @@ sizes=${3:-640x480 1280x960}
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "window_cost: $tool is not installed" >&2; exit 77; }
 done
-. "$(dirname "$0")/../tests/support/wait_for_window.sh"
+. "$(dirname "$0")/../tests/support/virtual_display.sh"
 
 ticks=$(getconf CLK_TCK)
 work=$(mktemp -d)

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <string>
+#include <vector>
 
 #include "base/Point.h"
+#include "base/Rect.h"
 #include "widgets/Dialog.h"
 
 namespace Lumo {
@@ -23,8 +25,14 @@ public:
     MoneyDialog(WinMintoryApp* app, Image* componentImage, Image* buttonComponentImage, int id, bool modal,
                 const std::string& header, const std::string& lines, const std::string& footer, int buttonMode);
 
+    /// The chain moves: only the ring the lights run in is repainted.
     void Update() override;
     void Draw(Graphics* g) override;
+    /// The black panel inside the frame.
+    Rect GetOpaqueRect() override;
+    /// Where the lights and their glows can be, as four bands along the edges (the dialog's pixels);
+    /// none without the light image.
+    std::vector<Rect> GetLightRing() const;
 
     /// The centre of light i for the current phase in a dialog of width by height.
     Point GetLightCentre(int i, int width, int height) const;

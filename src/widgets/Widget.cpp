@@ -393,4 +393,13 @@ void Widget::MarkDirty() {
         mDirty = true;
 }
 
+void Widget::MarkDirtyArea(const Rect& area) {
+    if (mWidgetManager)
+        mWidgetManager->MarkDirtyArea(this, Rect(mX + area.mX, mY + area.mY, area.mWidth, area.mHeight));
+    else
+        mDirty = true;
+}
+
+Rect Widget::GetOpaqueRect() { return HasTransparencies() ? Rect() : Rect(0, 0, mWidth, mHeight); }
+
 } // namespace Lumo

@@ -119,6 +119,12 @@ public:
     virtual bool Intersects(Widget* other);
     virtual void MarkDirtyFull();
     virtual void MarkDirty();
+    /// Only area (the widget's own pixels) of its picture changed: the manager repaints that part of the
+    /// screen alone. Outside a manager, as MarkDirty.
+    virtual void MarkDirtyArea(const Rect& area);
+    /// The part of the widget (its own pixels) that every Draw covers with opaque pixels, whatever lies
+    /// below: all of it unless HasTransparencies, otherwise none.
+    virtual Rect GetOpaqueRect();
 
 protected:
     /// Asks the application for a cursor shape (WidgetHost::CURSOR_...); nothing outside a manager.

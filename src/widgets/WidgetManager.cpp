@@ -159,6 +159,7 @@ void WidgetManager::Resize(int width, int height) {
     mWidth = width;
     mHeight = height;
     mDrawnArea.SetBounds(width, height);
+    mDirtyAreas.SetBounds(width, height);
     mLayerCache.reset();
 }
 
@@ -329,9 +330,11 @@ void WidgetManager::MarkAllDirty() {
         widget->mDirty = true;
 }
 
-void WidgetManager::DrawWidget(Graphics* target, Widget* widget) {
+void WidgetManager::DrawWidget(Graphics* target, Widget* widget, const Rect* clip) {
     Graphics g(*target);
     g.ClipRect(widget->mX, widget->mY, widget->mWidth, widget->mHeight);
+    if (clip)
+        g.ClipRect(*clip);
     g.Translate(widget->mX, widget->mY);
     widget->Draw(&g);
     if (mShowFocusRing && widget == mFocusWidget)
@@ -344,7 +347,69 @@ namespace {
 /// Where DrawWidget may change the screen: the widget's clip.
 Rect DrawnRect(const Widget* widget) { return Rect(widget->mX, widget->mY, widget->mWidth, widget->mHeight); }
 
+bool IsEmpty(const Rect& rect) { return rect.mWidth <= 0 || rect.mHeight <= 0; }
+
+/// Appends to out what of piece lies outside hole: up to four bands.
+void Subtract(const Rect& piece, const Rect& hole, std::vector<Rect>* out) {
+    const Rect overlap = piece.Intersection(hole);
+    if (IsEmpty(overlap)) {
+        out->push_back(piece);
+        return;
+    }
+    const int right = piece.mX + piece.mWidth;
+    const int bottom = piece.mY + piece.mHeight;
+    const int overlapRight = overlap.mX + overlap.mWidth;
+    const int overlapBottom = overlap.mY + overlap.mHeight;
+    const Rect bands[] = {
+        Rect(piece.mX, piece.mY, piece.mWidth, overlap.mY - piece.mY),
+        Rect(piece.mX, overlapBottom, piece.mWidth, bottom - overlapBottom),
+        Rect(piece.mX, overlap.mY, overlap.mX - piece.mX, overlap.mHeight),
+        Rect(overlapRight, overlap.mY, right - overlapRight, overlap.mHeight),
+    };
+    for (const Rect& band : bands)
+        if (!IsEmpty(band))
+            out->push_back(band);
+}
+
+/// Past this many pieces the opaque widgets above stop being cut out of an area: it is drawn whole.
+constexpr size_t kMaxVisiblePieces = 8;
+
 } // namespace
+
+void WidgetManager::MarkDirtyArea(Widget* widget, const Rect& area) {
+    if (widget->mDirty || !widget->mVisible)
+        return;
+    auto it = Find(widget);
+    const Rect changed = area.Intersection(DrawnRect(widget));
+    if (it == mWidgets.end() || IsEmpty(changed))
+        return;
+    // The floating widgets and those above them are drawn whole, over the layer cache.
+    if (std::any_of(mWidgets.begin(), std::next(it), [](const Widget* w) { return w->mFloating; })) {
+        MarkDirty(widget);
+        return;
+    }
+    // What opaque widgets above hide is neither seen nor drawn.
+    std::vector<Rect> visible{changed};
+    for (auto above = std::next(it); above != mWidgets.end() && !visible.empty(); ++above) {
+        Widget* other = *above;
+        if (!other->mVisible || other->mFloating)
+            continue;
+        const Rect opaque = other->GetOpaqueRect();
+        if (IsEmpty(opaque))
+            continue;
+        const Rect hole(other->mX + opaque.mX, other->mY + opaque.mY, opaque.mWidth, opaque.mHeight);
+        std::vector<Rect> rest;
+        for (const Rect& piece : visible)
+            Subtract(piece, hole, &rest);
+        if (rest.size() > kMaxVisiblePieces)
+            break;
+        visible = std::move(rest);
+    }
+    for (const Rect& piece : visible)
+        mDirtyAreas.Add(piece);
+}
+
+void WidgetManager::MarkScreenArea(const Rect& area) { mDirtyAreas.Add(area); }
 
 bool WidgetManager::DrawScreen() {
     if (!mImage)
@@ -360,13 +425,26 @@ bool WidgetManager::DrawScreen() {
             floatingDirty = floatingDirty || widget->mDirty;
         }
     }
+    // Apart, so that no widget is drawn twice over the same pixel: a see-through one would blend twice.
+    std::vector<Rect> areas;
+    for (const Rect& area : mDirtyAreas.GetRects()) {
+        std::vector<Rect> pieces{area};
+        for (const Rect& held : areas) {
+            std::vector<Rect> rest;
+            for (const Rect& piece : pieces)
+                Subtract(piece, held, &rest);
+            pieces = std::move(rest);
+        }
+        areas.insert(areas.end(), pieces.begin(), pieces.end());
+    }
+    mDirtyAreas.Clear();
 
     mDrawnArea.Clear();
     Graphics screen(mImage);
     bool drewSomething = false;
     bool floatingChanged = hasFloating != mHadFloating;
     bool newCache = false;
-    if (dirtyCount > 0 || floatingChanged) {
+    if (dirtyCount > 0 || floatingChanged || !areas.empty()) {
         Graphics cache;
         Graphics* target = &screen;
         bool drawAll = floatingChanged;
@@ -381,18 +459,45 @@ bool WidgetManager::DrawScreen() {
             cache = Graphics(mLayerCache.get());
             target = &cache;
         }
+        // Each area is repainted from the topmost widget that covers it opaquely: what lies below that
+        // one does not show there.
+        std::vector<size_t> areaFloor(areas.size(), 0);
+        size_t index = 0;
         for (Widget* widget : mWidgets) {
             if (widget->mFloating)
                 break;
-            if (!widget->mDirty && !drawAll)
-                continue;
             if (widget->mVisible) {
+                const Rect opaque = widget->GetOpaqueRect();
+                const Rect cover(widget->mX + opaque.mX, widget->mY + opaque.mY, opaque.mWidth, opaque.mHeight);
+                for (size_t i = 0; i < areas.size(); ++i)
+                    if (!IsEmpty(opaque) && cover.Intersection(areas[i]) == areas[i])
+                        areaFloor[i] = index;
+            }
+            ++index;
+        }
+        index = 0;
+        for (Widget* widget : mWidgets) {
+            if (widget->mFloating)
+                break;
+            const size_t at = index++;
+            if (!widget->mVisible) {
+                // A hidden widget must not stay dirty: its next MarkDirty would stop early.
+                widget->mDirty = false;
+                continue;
+            }
+            if (widget->mDirty || drawAll) {
                 DrawWidget(target, widget);
                 mDrawnArea.Add(DrawnRect(widget));
                 drewSomething = true;
-            } else {
-                // A hidden widget must not stay dirty: its next MarkDirty would stop early.
-                widget->mDirty = false;
+                continue;
+            }
+            for (size_t i = 0; i < areas.size(); ++i) {
+                const Rect part = areas[i].Intersection(DrawnRect(widget));
+                if (at < areaFloor[i] || IsEmpty(part))
+                    continue;
+                DrawWidget(target, widget, &part);
+                mDrawnArea.Add(part);
+                drewSomething = true;
             }
         }
     }

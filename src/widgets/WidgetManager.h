@@ -31,6 +31,8 @@ public:
     std::vector<Rect> mFloatingRects;
     /// What the last DrawScreen changed on the screen.
     ChangedArea mDrawnArea;
+    /// Parts of the screen the next DrawScreen repaints although no widget there is dirty (MarkDirtyArea).
+    ChangedArea mDirtyAreas;
     int mWidth = 0;
     int mHeight = 0;
     Widget* mPopupWidget = nullptr; ///< removed when the mouse goes down outside it
@@ -95,6 +97,12 @@ public:
     void MarkDirty(Widget* widget);
     void MarkDirtyFull(Widget* widget);
     void MarkAllDirty();
+    /// Only area (screen pixels) of widget's picture changed. Where no opaque widget above hides it, that
+    /// part of the screen is repainted by the next DrawScreen, clipped to it: every widget there, bottom to
+    /// top, from the topmost one that covers it opaquely. Nothing for a widget already dirty or hidden.
+    void MarkDirtyArea(Widget* widget, const Rect& area);
+    /// That part of the screen is repainted by the next DrawScreen, whatever lies there, as for MarkDirtyArea.
+    void MarkScreenArea(const Rect& area);
     /// Draws the dirty widgets (and what overlaps them) into mImage; true when anything was drawn. What
     /// changed is in mDrawnArea.
     bool DrawScreen();
@@ -122,7 +130,8 @@ private:
     /// Unlinks widget, keeping the update walk on the entry after it; false when not listed.
     bool Unlink(Widget* widget);
     std::list<Widget*>::iterator Find(Widget* widget);
-    void DrawWidget(Graphics* target, Widget* widget);
+    /// Draws widget into target; with a clip, only that part of the screen.
+    void DrawWidget(Graphics* target, Widget* widget, const Rect* clip = nullptr);
     void MoveCursorToMouse();
 };
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "GameHarness.h"
 #include "base/KeyCodes.h"
@@ -220,6 +221,64 @@ void FinishGameWithScore(GameRun& run, int minScore) {
         run.Run(100);
     }
     ASSERT_EQ(app.mBoard->mState, Board::STATE_GAME_OVER_SUMMARY);
+}
+
+TEST(DialogsEndToEnd, OverAPausedPuzzleBoardTheOptionsDialogRepaintsOnlyWhatMoves) {
+    GameFolder folder;
+    GameRun run;
+    ASSERT_TRUE(run.Start());
+    WinMintoryApp& app = *run.mApp;
+    ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
+    run.Run(500);
+    OptionsDialog* options = OpenOptions(run);
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(options->GetRect(), Rect(186, 26, 388, 342));
+    run.Run(1500);
+    ASSERT_NE(app.mBoard, nullptr);
+    ASSERT_GE(app.mBoard->mPauseFade, 1.0); // the board has faded out behind the dialog
+
+    // The light centres run around (18, 14)-(367, 322) of the dialog; a light is 12 x 12 and a glow 20 x 20,
+    // both centred: bands 20 pixels wide, at (186, 26) on the screen.
+    const std::vector<Rect> ring{{194, 30, 369, 20}, {194, 338, 369, 20}, {194, 30, 20, 328}, {543, 30, 20, 328}};
+    EXPECT_EQ(options->GetLightRing(),
+              (std::vector<Rect>{{8, 4, 369, 20}, {8, 312, 369, 20}, {8, 4, 20, 328}, {357, 4, 20, 328}}));
+    // Inside the ring, on the black panel (194, 34, 372, 326), lie the controls and the texts.
+    const Rect middle(214, 50, 329, 288);
+    const Rect whole(0, 0, 640, 480);
+    int quietFrames = 0;
+    int wholeFrames = 0;
+    for (int update = 0; update < 80; ++update) {
+        const int presented = run.mPlatform->GetPresentedFrameCount();
+        run.Run(10);
+        if (run.mPlatform->GetPresentedFrameCount() == presented)
+            continue;
+        const std::vector<Rect>& changed = run.mPlatform->GetLastChangedRects();
+        // The host repaints itself and the paused board its scrolling backdrop, each every eighth update (the host
+        // also when it blinks), and with them the whole screen.
+        if (changed == std::vector<Rect>{whole}) {
+            ++wholeFrames;
+            continue;
+        }
+        ++quietFrames;
+        bool ringRepainted = false;
+        for (const Rect& rect : changed) {
+            EXPECT_FALSE(rect.Intersects(middle)) << "update " << update;
+            for (const Rect& band : ring)
+                ringRepainted = ringRepainted || band.Intersection(rect) == rect;
+        }
+        // The chain moves 0.0005 of a round, about 0.7 pixels, per update: nearly every update moves a light.
+        EXPECT_TRUE(ringRepainted) << "update " << update;
+    }
+    EXPECT_GE(quietFrames, 50);
+    EXPECT_LE(wholeFrames, 80 - quietFrames);
+
+    // Drawn piece by piece (the headless window keeps only the named rectangles of each present), the
+    // picture is the one a whole repaint gives.
+    const std::vector<uint32_t> kept = run.mPlatform->GetLastFrame();
+    app.mWidgetManager->MarkAllDirty();
+    ASSERT_TRUE(app.DrawDirtyStuff());
+    EXPECT_EQ(run.mPlatform->GetLastChangedRects(), std::vector<Rect>{whole});
+    EXPECT_TRUE(run.mPlatform->GetLastFrame() == kept);
 }
 
 TEST(DialogsEndToEnd, OptionsWorkFromTheKeyboard) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/KeyCodes.h"
+#include "graphics/Graphics.h"
 #include "graphics/MemoryImage.h"
 #include "widgets/Widget.h"
 #include "widgets/WidgetManager.h"
@@ -25,8 +26,8 @@ public:
             mOnUpdate();
     }
     void Draw(Graphics* g) override {
-        (void)g;
         ++mDraws;
+        mClips.push_back(g->mClipRect);
     }
     void MouseEnter() override {
         Widget::MouseEnter();
@@ -63,6 +64,7 @@ public:
     std::function<void()> mOnUpdate;
     bool mWantsFocus = false;
     int mDraws = 0;
+    std::vector<Rect> mClips; ///< where each Draw could paint, screen pixels
 };
 
 std::vector<std::string> Only(const std::vector<std::string>& log, const std::string& suffix) {
@@ -346,6 +348,99 @@ TEST(WidgetManagerTest, DrawScreenNamesTheRectanglesItChanged) {
     b.Move(10, 10);
     EXPECT_TRUE(manager.DrawScreen());
     EXPECT_EQ(manager.mDrawnArea.GetRects(), std::vector<Rect>{Rect(10, 10, 20, 20)});
+}
+
+TEST(WidgetManagerTest, ADirtyAreaIsRepaintedAloneFromItsOpaqueCoverUpWhereNothingOpaqueHidesIt) {
+    struct Case {
+        const char* mWhat;
+        Rect mArea; ///< in w's pixels
+        std::vector<Rect> mBase, mCard, mW, mLid, mGlass;
+    };
+    // On a 200 x 200 screen, bottom to top: base and card opaque, w and glass not, lid opaque over w.
+    const std::vector<Case> cases = {
+        {"on the card alone", {0, 0, 10, 10}, {}, {{40, 40, 10, 10}}, {{40, 40, 10, 10}}, {}, {}},
+        {"hidden by the lid", {25, 25, 10, 10}, {}, {}, {}, {}, {}},
+        {"beside the lid: (50, 60, 40, 10) without the lid's (60, 60, 20, 20)",
+         {10, 20, 40, 10},
+         {},
+         {{50, 60, 10, 10}, {80, 60, 10, 10}},
+         {{50, 60, 10, 10}, {80, 60, 10, 10}},
+         {},
+         {}},
+        {"under the glass, on the card",
+         {70, 70, 30, 30},
+         {},
+         {{110, 110, 30, 30}},
+         {{110, 110, 30, 30}},
+         {},
+         {{110, 110, 30, 30}}},
+        {"past the card's edge at 140: from the base up",
+         {90, 0, 20, 10},
+         {{130, 40, 20, 10}},
+         {{130, 40, 10, 10}},
+         {{130, 40, 20, 10}},
+         {},
+         {}},
+        {"reaching out of w: clipped to it, past the card",
+         {110, 110, 30, 30},
+         {{150, 150, 10, 10}},
+         {},
+         {{150, 150, 10, 10}},
+         {},
+         {{150, 150, 10, 10}}},
+    };
+    for (const Case& c : cases) {
+        WidgetManager manager(nullptr);
+        MemoryImage screen(nullptr);
+        screen.Create(200, 200);
+        manager.mImage = &screen;
+        manager.Resize(200, 200);
+        ProbeWidget base(nullptr, "base", {0, 0, 200, 200});
+        ProbeWidget card(nullptr, "card", {20, 20, 120, 120});
+        ProbeWidget w(nullptr, "w", {40, 40, 120, 120});
+        ProbeWidget lid(nullptr, "lid", {60, 60, 20, 20});
+        ProbeWidget glass(nullptr, "glass", {100, 100, 60, 60});
+        w.mHasTransparencies = true;
+        glass.mHasTransparencies = true;
+        for (ProbeWidget* widget : {&base, &card, &w, &lid, &glass})
+            manager.AddWidget(widget);
+        manager.DrawScreen();
+        for (ProbeWidget* widget : {&base, &card, &w, &lid, &glass})
+            widget->mClips.clear();
+        w.MarkDirtyArea(c.mArea);
+        EXPECT_FALSE(w.mDirty) << c.mWhat;
+        const bool expectDrawn = !c.mW.empty();
+        EXPECT_EQ(manager.DrawScreen(), expectDrawn) << c.mWhat;
+        EXPECT_EQ(base.mClips, c.mBase) << c.mWhat;
+        EXPECT_EQ(card.mClips, c.mCard) << c.mWhat;
+        EXPECT_EQ(w.mClips, c.mW) << c.mWhat;
+        EXPECT_EQ(lid.mClips, c.mLid) << c.mWhat;
+        EXPECT_EQ(glass.mClips, c.mGlass) << c.mWhat;
+        // What was repainted is what changed on the screen.
+        EXPECT_EQ(manager.mDrawnArea.GetRects(), c.mW) << c.mWhat;
+        EXPECT_FALSE(manager.DrawScreen()) << c.mWhat;
+    }
+}
+
+TEST(WidgetManagerTest, ADirtyAreaOfADirtyWidgetAddsNothingToItsWholeRepaint) {
+    WidgetManager manager(nullptr);
+    MemoryImage screen(nullptr);
+    screen.Create(100, 100);
+    manager.mImage = &screen;
+    manager.Resize(100, 100);
+    ProbeWidget base(nullptr, "base", {0, 0, 100, 100});
+    ProbeWidget w(nullptr, "w", {10, 10, 50, 50});
+    manager.AddWidget(&base);
+    manager.AddWidget(&w);
+    manager.DrawScreen();
+    w.mClips.clear();
+    base.mClips.clear();
+    w.MarkDirty();
+    w.MarkDirtyArea(Rect(0, 0, 5, 5));
+    EXPECT_TRUE(manager.DrawScreen());
+    EXPECT_EQ(w.mClips, std::vector<Rect>{Rect(10, 10, 50, 50)});
+    EXPECT_TRUE(base.mClips.empty());
+    EXPECT_EQ(manager.mDrawnArea.GetRects(), std::vector<Rect>{Rect(10, 10, 50, 50)});
 }
 
 TEST(WidgetManagerTest, FloatingWidgetsAreDrawnOverTheLayerCacheEveryFrame) {
