@@ -96,7 +96,7 @@ void BM_TableReads(benchmark::State& state) {
             clients.emplace_back([&, c] {
                 httplib::Client client("127.0.0.1", port);
                 client.set_keep_alive(true);
-                std::mt19937 random(uint32_t(c));
+                std::mt19937 random{uint32_t(c)};
                 for (int i = 0; i < kRequestsPerClient && std::chrono::steady_clock::now() - start < kTimeCap; ++i) {
                     const std::string path = std::string("/api/v1/tables/") + modes[random() % 3] + "/" +
                                              periods[random() % 3] + "?limit=10";
