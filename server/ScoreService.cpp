@@ -85,6 +85,10 @@ ScoreService::ScoreService(RunStore& store, std::string version, const Options& 
     server.set_write_timeout(options.mTimeoutSeconds, 0);
     server.set_keep_alive_timeout(options.mTimeoutSeconds);
     server.set_keep_alive_max_count(100);
+    // An answer goes out as two writes, head then body: with Nagle's algorithm on, the body waited for the
+    // ACK of the head, which the client delays by up to 40 ms, and so held every answer on a kept-alive
+    // connection for that long.
+    server.set_tcp_nodelay(true);
     server.Post("/api/v1/runs", [this](const httplib::Request& q, httplib::Response& r) { Submit(q, r); });
     server.Get(R"(/api/v1/runs/(\d{1,18}))", [this](const httplib::Request& q, httplib::Response& r) { GetRun(q, r); });
     server.Get(R"(/api/v1/tables/(action|strategy|puzzle)/(today|week|all))",
