@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: MIT
 // Score tables under load: a bounded load generator on loopback reads the tables of a service whose store
 // holds 10^6 verified runs (spread over 100 days, three modes), on SQLite and on PostgreSQL (a private
-// cluster started here), with the service's short table cache and without it. Reports reads per second
-// and latency percentiles.
+// cluster started here), with the service's short table cache and without it. Reports reads per second,
+// latency percentiles and the processor time this process (service and clients, not PostgreSQL's own
+// processes) took, in % of one core.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
-#include <fstream>
+#include <fcntl.h>
 #include <httplib.h>
 #include <random>
 #include <thread>
+#include <unistd.h>
 
 #include "ScoreService.h"
 #include "StoreFixture.h"
@@ -27,15 +31,16 @@ constexpr int kClients = 4;
 constexpr int kRequestsPerClient = 5000;
 constexpr auto kTimeCap = std::chrono::seconds(60);
 
+/// The runs' scores scatter by a product that stays within 32 bits: PostgreSQL's series counts in int4.
 std::string FillSql(bool postgres) {
     const int64_t now = int64_t(std::time(nullptr));
     const int64_t today = now / 86400;
     const std::string n = std::to_string(kRuns);
     const std::string values =
-        " SELECT 'P' || (i % 5000), '127.0.0.1', '1.0.0', i % 3, 1 + i % 3, NULL, (i * 7919) % 100000,"
+        " SELECT 'P' || (i % 5000), '127.0.0.1', '1.0.0', i % 3, 1 + i % 3, NULL, (i % 100000) * 7919 % 100000,"
         " '0000000000000000', " +
         std::to_string(now) + " - (i % 100) * 86400, " + std::to_string(today) +
-        " - (i % 100), 2, 1, (i * 7919) % 100000, " + std::to_string(now);
+        " - (i % 100), 2, 1, (i % 100000) * 7919 % 100000, " + std::to_string(now);
     const std::string insert = "INSERT INTO runs (name, address, game_version, mode, skill, daily, claimed_score,"
                                " claimed_state, submitted_at, day, state, attempts, score, checked_at)";
     if (postgres)
@@ -44,33 +49,75 @@ std::string FillSql(bool postgres) {
            values + " FROM n; COMMIT; ANALYZE;";
 }
 
+/// Processor time of the whole process (service and load clients) so far.
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+[[noreturn]] void Fail(const std::string& why) {
+    std::fprintf(stderr, "cannot fill the store: %s\n", why.c_str());
+    std::exit(1);
+}
+
+/// The benchmark's folder (the SQLite file, the cluster's state file). It is removed, and the cluster named
+/// in it stopped, when this process has ended, however it ended (a failure, an abort, a signal, a kill): a
+/// shell in a session of its own reads a pipe that only this process holds open to its end, then runs the
+/// stop. Nothing here removes the folder earlier, so the cluster's state is still there for the stop.
+const std::string& BenchFolder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/mintory-scores-bench.XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            Fail("cannot make a temporary folder");
+        const std::string path = pattern;
+        const std::string watch =
+            "cat <&3 >/dev/null; " + std::string(SCORES_CLUSTER_SCRIPT) + " stop " + path + "/cluster; rm -rf " + path;
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            Fail("cannot make a pipe");
+        const pid_t watcher = fork();
+        if (watcher < 0)
+            Fail("cannot start the watcher of the cluster");
+        if (watcher == 0) {
+            // Only calls that are safe between fork and exec; the read end becomes the shell's descriptor 3.
+            setsid();
+            if (ends[0] == 3)
+                fcntl(3, F_SETFD, 0);
+            else
+                dup2(ends[0], 3);
+            execl("/bin/sh", "sh", "-c", watch.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The write end stays open here (and is closed by exec in every child) until this process is gone.
+        close(ends[0]);
+        return path;
+    }();
+    return folder;
+}
+
 /// A store of kind filled with kRuns verified runs, made once per kind.
 RunStore& FilledStore(test::StoreKind kind) {
-    static test::TempFolder folder;
     static std::unique_ptr<RunStore> stores[2];
     std::unique_ptr<RunStore>& store = stores[int(kind)];
     if (store != nullptr)
         return *store;
-    std::string address;
+    const std::string& folder = BenchFolder();
+    std::string address = "sqlite:" + folder + "/runs.db";
     if (kind == test::StoreKind::Postgres) {
-        const std::string state = folder.Path() + "/cluster";
+        const std::string state = folder + "/cluster";
         setenv("SCORES_POSTGRES_STATE", state.c_str(), 1);
-        if (std::system((std::string(SCORES_CLUSTER_SCRIPT) + " start " + state).c_str()) != 0) {
-            std::fprintf(stderr, "cannot start PostgreSQL\n");
-            std::abort();
-        }
-        static struct Stopper {
-            std::string mState;
-            ~Stopper() { std::system((std::string(SCORES_CLUSTER_SCRIPT) + " stop " + mState).c_str()); }
-        } stopper{state};
+        if (std::system((std::string(SCORES_CLUSTER_SCRIPT) + " start " + state).c_str()) != 0)
+            Fail("PostgreSQL did not start");
+        address = test::FreshPostgresDatabase();
+        if (address.empty())
+            Fail("no database could be made in the cluster");
     }
-    store = test::MakeStore(kind, folder, address);
     std::string error;
+    store = RunStore::Create(address, error);
     if (store == nullptr || !store->Open(error) ||
-        !test::ExecRaw(address, FillSql(kind == test::StoreKind::Postgres))) {
-        std::fprintf(stderr, "cannot fill the store: %s\n", error.c_str());
-        std::abort();
-    }
+        !test::ExecRaw(address, FillSql(kind == test::StoreKind::Postgres), error))
+        Fail(error);
     return *store;
 }
 
@@ -86,16 +133,19 @@ void BM_TableReads(benchmark::State& state) {
     const char* periods[] = {"today", "week", "all"};
     std::vector<double> latencies;
     double seconds = 0;
+    double cpuSeconds = 0;
     int failures = 0;
     for (auto _ : state) {
         std::vector<std::vector<double>> perClient(kClients);
         std::atomic<int> failed{0};
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         std::vector<std::thread> clients;
         for (int c = 0; c < kClients; ++c)
             clients.emplace_back([&, c] {
                 httplib::Client client("127.0.0.1", port);
                 client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);
                 std::mt19937 random{uint32_t(c)};
                 for (int i = 0; i < kRequestsPerClient && std::chrono::steady_clock::now() - start < kTimeCap; ++i) {
                     const std::string path = std::string("/api/v1/tables/") + modes[random() % 3] + "/" +
@@ -111,6 +161,7 @@ void BM_TableReads(benchmark::State& state) {
         for (std::thread& client : clients)
             client.join();
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds = ProcessCpuSeconds() - cpuStart;
         for (const auto& list : perClient)
             latencies.insert(latencies.end(), list.begin(), list.end());
         failures = failed;
@@ -124,6 +175,8 @@ void BM_TableReads(benchmark::State& state) {
     state.counters["p99_ms"] = percentile(0.99);
     state.counters["max_ms"] = latencies.back();
     state.counters["failed"] = failures;
+    // Of one core: 200 is both of a two-core machine.
+    state.counters["cpu_pct"] = 100 * cpuSeconds / seconds;
     state.SetLabel(std::string(kind == test::StoreKind::Sqlite ? "SQLite" : "PostgreSQL") +
                    (options.mTableCacheMs > 0 ? ", tables cached 1 s" : ", no cache"));
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,21 +87,36 @@ inline std::unique_ptr<RunStore> MakeStore(StoreKind kind, const TempFolder& fol
     return RunStore::Create(address, error);
 }
 
-/// Runs sql on the database at address outside the store (to plant what the store must cope with).
-inline bool ExecRaw(const std::string& address, const std::string& sql) {
+/// Runs sql on the database at address outside the store (to plant what the store must cope with); false
+/// with the database's one-line reason in error.
+inline bool ExecRaw(const std::string& address, const std::string& sql, std::string& error) {
     if (address.rfind("sqlite:", 0) == 0) {
         sqlite3* db = nullptr;
+        char* message = nullptr;
         const bool ok = sqlite3_open(address.substr(7).c_str(), &db) == SQLITE_OK &&
-                        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+                        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
+        if (!ok)
+            error = "SQLite: " + std::string(message != nullptr ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
         sqlite3_close(db);
         return ok;
     }
     PGconn* connection = PQconnectdb(address.c_str());
     PGresult* result = PQexec(connection, sql.c_str());
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+    if (!ok) {
+        error = "PostgreSQL: " + std::string(PQerrorMessage(connection));
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
+            error.pop_back();
+        std::replace(error.begin(), error.end(), '\n', ' ');
+    }
     PQclear(result);
     PQfinish(connection);
     return ok;
+}
+inline bool ExecRaw(const std::string& address, const std::string& sql) {
+    std::string ignored;
+    return ExecRaw(address, sql, ignored);
 }
 
 /// A submitted run of mode with a claim; the replay text is not read by the store.

@@ -20,17 +20,23 @@ case "$action" in
     chmod 755 "$folder"
     [[ $(id -u) -ne 0 ]] || chown nobody "$folder"
     as_owner "$bin/initdb" -D "$folder/data" -U scores -A trust -E UTF8 --no-sync >"$folder/initdb.log" 2>&1 ||
-      { cat "$folder/initdb.log"; exit 1; }
+      { cat "$folder/initdb.log"; rm -rf "$folder"; exit 1; }
     for attempt in 1 2 3 4 5; do
       port=$((20000 + RANDOM % 20000))
       if as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 start \
            -o "-c listen_addresses=127.0.0.1 -p $port -k $folder -c fsync=off -c max_connections=100" >/dev/null; then
-        printf '%s\npostgresql://scores@127.0.0.1:%s/postgres\n' "$folder" "$port" >"$state"
-        echo "PostgreSQL on 127.0.0.1:$port in $folder"
-        exit 0
+        if printf '%s\npostgresql://scores@127.0.0.1:%s/postgres\n' "$folder" "$port" >"$state"; then
+          echo "PostgreSQL on 127.0.0.1:$port in $folder"
+          exit 0
+        fi
+        # Nobody could stop a cluster whose state was not written.
+        as_owner "$bin/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null 2>&1 || true
+        rm -rf "$folder"
+        exit 1
       fi
     done
     cat "$folder/server.log"
+    rm -rf "$folder"
     exit 1
     ;;
   stop)
