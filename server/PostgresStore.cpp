@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "PostgresStore.h"
 
-#include <algorithm>
-
 #include "PostgresConnection.h"
 #include "StoreQueries.h"
 #include "StoreSchema.h"
@@ -191,22 +189,8 @@ PostgresStore::Query(const char* sql, const std::vector<std::optional<std::strin
 
 std::optional<std::vector<TableEntry>> PostgresStore::Table(int mode, int64_t fromDay, int64_t toDay, int limit,
                                                             std::string& error) {
-    std::vector<TableEntry> merged;
-    // One indexed top-N per day and a merge: a range of days cannot be read in score order from the index.
-    for (int64_t day = fromDay; day <= toDay; ++day) {
-        auto entries = Query(StoreQueries::kDayTable, {Text(mode), Text(day), Text(limit)}, error);
-        if (!entries)
-            return std::nullopt;
-        merged.insert(merged.end(), entries->begin(), entries->end());
-    }
-    std::sort(merged.begin(), merged.end(), [](const TableEntry& a, const TableEntry& b) {
-        return a.mScore != b.mScore ? a.mScore > b.mScore : a.mId < b.mId;
-    });
-    if (merged.size() > size_t(limit))
-        merged.resize(size_t(limit));
-    for (size_t i = 0; i < merged.size(); ++i)
-        merged[i].mRank = int(i) + 1;
-    return merged;
+    // A week's table in one statement: a query for each day would pay a round trip for each.
+    return Query(StoreQueries::kDaysTablePostgres, {Text(mode), Text(fromDay), Text(toDay), Text(limit)}, error);
 }
 
 std::optional<std::vector<TableEntry>> PostgresStore::AllTimeTable(int mode, int limit, std::string& error) {

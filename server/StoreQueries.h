@@ -36,6 +36,12 @@ struct StoreQueries {
     static constexpr const char* kLeaseOwners = "SELECT DISTINCT lease_owner FROM runs WHERE state = 1";
     static constexpr const char* kDayTable = "SELECT id, name, score FROM runs WHERE state = 2 AND mode = $1"
                                              " AND day = $2 ORDER BY score DESC, id LIMIT $3";
+    /// Days $2 to $3 in one statement, so in one round trip: the best $4 of each day (each a range of the
+    /// day index), merged.
+    static constexpr const char* kDaysTablePostgres =
+        "SELECT t.id, t.name, t.score FROM generate_series($2::bigint, $3::bigint) AS d (day),"
+        " LATERAL (SELECT id, name, score FROM runs WHERE state = 2 AND mode = $1 AND day = d.day"
+        " ORDER BY score DESC, id LIMIT $4) AS t ORDER BY t.score DESC, t.id LIMIT $4";
     static constexpr const char* kAllTimeTable = "SELECT id, name, score FROM runs WHERE state = 2 AND mode = $1"
                                                  " ORDER BY score DESC, id LIMIT $2";
     static constexpr const char* kDailyTable = "SELECT id, name, score FROM runs WHERE state = 2 AND daily = $1"
