@@ -44,7 +44,7 @@ std::string FillSql(bool postgres) {
     const std::string insert = "INSERT INTO runs (name, address, game_version, mode, skill, daily, claimed_score,"
                                " claimed_state, submitted_at, day, state, attempts, score, checked_at)";
     if (postgres)
-        return insert + values + " FROM generate_series(1, " + n + ") AS i; ANALYZE runs;";
+        return insert + values + " FROM generate_series(1, " + n + ") AS i;";
     return "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") " + insert +
            values + " FROM n; COMMIT; ANALYZE;";
 }
@@ -118,6 +118,11 @@ RunStore& FilledStore(test::StoreKind kind) {
     if (store == nullptr || !store->Open(error) ||
         !test::ExecRaw(address, FillSql(kind == test::StoreKind::Postgres), error))
         Fail(error);
+    // As a kept database is: its statistics made, and vacuumed (so that the visibility map is set and no
+    // vacuum of the new rows starts in the middle of a measurement). VACUUM runs on its own, outside a
+    // transaction.
+    if (kind == test::StoreKind::Postgres && !test::ExecRaw(address, "VACUUM ANALYZE runs", error))
+        Fail(error);
     return *store;
 }
 
@@ -182,5 +187,32 @@ void BM_TableReads(benchmark::State& state) {
 }
 // Arguments: store (0 SQLite, 1 PostgreSQL), table cache in ms.
 BENCHMARK(BM_TableReads)->Args({0, 0})->Args({0, 1000})->Args({1, 0})->Args({1, 1000})->Iterations(1)->UseRealTime();
+
+/// The store's table queries alone, one thread, no HTTP: a day, a whole week of seven days (a week's table
+/// early in the week covers fewer, so the HTTP figures depend on the weekday) and all time.
+void BM_StoreTable(benchmark::State& state) {
+    const auto kind = test::StoreKind(state.range(0));
+    const int64_t period = state.range(1);
+    RunStore& store = FilledStore(kind);
+    const int64_t today = int64_t(std::time(nullptr)) / 86400;
+    int mode = 0;
+    for (auto _ : state) {
+        std::string error;
+        const auto entries = period == 2 ? store.AllTimeTable(mode, 10, error)
+                                         : store.Table(mode, period == 1 ? today - 6 : today, today, 10, error);
+        if (!entries || entries->size() != 10) {
+            state.SkipWithError(("the table was not read: " + error).c_str());
+            return;
+        }
+        mode = (mode + 1) % 3;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(std::string(kind == test::StoreKind::Sqlite ? "SQLite" : "PostgreSQL") + (period == 0 ? ", a day"
+                                                                                             : period == 1
+                                                                                                 ? ", seven days"
+                                                                                                 : ", all time"));
+}
+// Arguments: store (0 SQLite, 1 PostgreSQL), period (0 a day, 1 seven days, 2 all time).
+BENCHMARK(BM_StoreTable)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 
 } // namespace
