@@ -2,8 +2,8 @@
 // Score tables under load: a bounded load generator on loopback reads the tables of a service whose store
 // holds 10^6 verified runs (spread over 100 days, three modes), on SQLite and on PostgreSQL (a private
 // cluster started here), with the service's short table cache and without it. Reports reads per second,
-// latency percentiles and the processor time this process (service and clients, not PostgreSQL's own
-// processes) took, in % of one core.
+// latency percentiles and the processor time this process (service and clients) and the PostgreSQL
+// cluster's processes took, in % of one core.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,8 +14,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <httplib.h>
 #include <random>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -54,6 +57,39 @@ double ProcessCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+/// Processor time so far of the private cluster's server processes (its postmaster and the postmaster's
+/// children, from /proc); 0 without a cluster. A child that ended in between is not counted.
+double ClusterCpuSeconds(const std::string& stateFile) {
+    std::ifstream state(stateFile);
+    std::string folder;
+    std::getline(state, folder);
+    std::ifstream pidFile(folder + "/data/postmaster.pid");
+    long postmaster = 0;
+    if (folder.empty() || !(pidFile >> postmaster))
+        return 0;
+    long ticks = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream statFile(entry.path() / "stat");
+        std::string line;
+        std::getline(statFile, line);
+        // The fields after the command's closing parenthesis: state, ppid, then utime and stime as the 12th and
+        // 13th after ppid.
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        std::string field;
+        long ppid = 0, utime = 0, stime = 0;
+        fields >> field >> ppid;
+        for (int i = 0; i < 10; ++i)
+            fields >> field;
+        fields >> utime >> stime;
+        if (std::stol(name) == postmaster || ppid == postmaster)
+            ticks += utime + stime;
+    }
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
 
 [[noreturn]] void Fail(const std::string& why) {
@@ -139,12 +175,15 @@ void BM_TableReads(benchmark::State& state) {
     std::vector<double> latencies;
     double seconds = 0;
     double cpuSeconds = 0;
+    double clusterCpuSeconds = 0;
+    const std::string clusterState = BenchFolder() + "/cluster";
     int failures = 0;
     for (auto _ : state) {
         std::vector<std::vector<double>> perClient(kClients);
         std::atomic<int> failed{0};
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ProcessCpuSeconds();
+        const double clusterCpuStart = ClusterCpuSeconds(clusterState);
         std::vector<std::thread> clients;
         for (int c = 0; c < kClients; ++c)
             clients.emplace_back([&, c] {
@@ -167,6 +206,7 @@ void BM_TableReads(benchmark::State& state) {
             client.join();
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpuSeconds = ProcessCpuSeconds() - cpuStart;
+        clusterCpuSeconds = ClusterCpuSeconds(clusterState) - clusterCpuStart;
         for (const auto& list : perClient)
             latencies.insert(latencies.end(), list.begin(), list.end());
         failures = failed;
@@ -182,6 +222,8 @@ void BM_TableReads(benchmark::State& state) {
     state.counters["failed"] = failures;
     // Of one core: 200 is both of a two-core machine.
     state.counters["cpu_pct"] = 100 * cpuSeconds / seconds;
+    if (kind == test::StoreKind::Postgres)
+        state.counters["db_cpu_pct"] = 100 * clusterCpuSeconds / seconds;
     state.SetLabel(std::string(kind == test::StoreKind::Sqlite ? "SQLite" : "PostgreSQL") +
                    (options.mTableCacheMs > 0 ? ", tables cached 1 s" : ", no cache"));
 }
