@@ -26,6 +26,11 @@ public:
     virtual bool PointerOverWindow(Platform& platform, int& x, int& y) = 0;
     /// The main loop ended at loopMs.
     virtual void LoopEnded(uint32_t loopMs) = 0;
+    /// Whether the loop takes the loading thread's work as done at loopMs; asked at each update from the first
+    /// one after the thread finished until the answer is yes. The thread finishes when the machine lets it, so
+    /// a recorder notes the time it said yes, and a replay says yes from that time on: the screens that wait
+    /// for the loading go on at the same update in both.
+    virtual bool TakeLoadingDone(uint32_t loopMs) = 0;
 };
 
 } // namespace Lumo

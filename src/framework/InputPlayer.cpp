@@ -24,8 +24,8 @@ bool CarriesPosition(WindowEventKind kind) {
 
 } // namespace
 
-InputPlayer::InputPlayer(std::vector<TimedWindowEvent> events, uint32_t endTime)
-    : mEvents(std::move(events)), mEndTime(endTime) {}
+InputPlayer::InputPlayer(std::vector<TimedWindowEvent> events, uint32_t endTime, uint32_t loadedTime)
+    : mEvents(std::move(events)), mEndTime(endTime), mLoadedTime(loadedTime) {}
 
 bool InputPlayer::NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) {
     WindowEvent live;

@@ -19,14 +19,16 @@ public:
     /// The signal number the close at the recorded end carries (SIGTERM's, the system's request to end).
     static constexpr uint32_t kEndOfReplaySignal = SIGTERM;
 
-    /// events sorted by time.
-    InputPlayer(std::vector<TimedWindowEvent> events, uint32_t endTime);
+    /// events sorted by time; loadedTime is the loop time the recorded run took its loading as done at.
+    InputPlayer(std::vector<TimedWindowEvent> events, uint32_t endTime, uint32_t loadedTime);
 
     bool NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) override;
     /// The recorded mouse's last place, over the window from its first event on (the desktop's own pointer
     /// is not asked, so a replay in the window goes as one without).
     bool PointerOverWindow(Platform& platform, int& x, int& y) override;
     void LoopEnded(uint32_t loopMs) override;
+    /// Yes from the recorded loading time on (the replay's own loading may well be done sooner).
+    bool TakeLoadingDone(uint32_t loopMs) override { return loopMs >= mLoadedTime; }
 
     /// Events handed over so far.
     size_t GetPlayedCount() const { return mNext; }
@@ -39,6 +41,7 @@ public:
 private:
     std::vector<TimedWindowEvent> mEvents;
     uint32_t mEndTime;
+    uint32_t mLoadedTime;
     bool mPointerSeen = false;
     int mPointerX = 0;
     int mPointerY = 0;

@@ -38,4 +38,12 @@ bool InputRecorder::PointerOverWindow(Platform& platform, int& x, int& y) {
 
 void InputRecorder::LoopEnded(uint32_t loopMs) { mEndTime = loopMs; }
 
+bool InputRecorder::TakeLoadingDone(uint32_t loopMs) {
+    if (!mLoadingTaken) {
+        mLoadingTaken = true;
+        mLoadedTime = loopMs;
+    }
+    return true;
+}
+
 } // namespace Lumo

@@ -288,7 +288,8 @@ void LumoApp::DeleteSafeDeleteList() {
 }
 
 void LumoApp::UpdateFrames() {
-    if (mLoadingThreadCompleted && !mLoadingCompletedHandled) {
+    if (mLoadingThreadCompleted && !mLoadingCompletedHandled &&
+        (mInputJournal == nullptr || mInputJournal->TakeLoadingDone(GetLoopTime()))) {
         mPlatform->SetCurrentThreadPriority(Platform::ThreadPriority::Normal);
         mLoadingCompletedHandled = true;
         LoadingThreadCompleted();

@@ -130,9 +130,10 @@ public:
     /// Only one copy may run on the user's data folder at a time (InstanceLock); a second one says so
     /// and ends with exit code 1 before it reads or writes anything.
     bool mSingleInstance = false;
-    /// A recorded or replayed run, which must repeat exactly: the loading work runs before the main loop
-    /// instead of beside it (the window shows once it is done), and the game's rules read the loop's own
-    /// clock (GetGameClock).
+    /// A run that must repeat exactly however busy the machine is (a replay, a recording made to order, a
+    /// score check): the loading work runs before the main loop instead of beside it (the window shows once it
+    /// is done), and the loop runs one update a pass. A player's own run that is recorded is not one: it runs
+    /// as any other, and its input journal notes what a replay needs to meet the same updates.
     bool mRepeatable = false;
     /// A run played only for where it ends (a score check): no audio device is opened, so no sound is loaded
     /// or mixed, and nothing is drawn or presented. The rules do not depend on either.
@@ -276,8 +277,11 @@ public:
     /// period times the updates). Unlike the platform's clock it does not run ahead while the loop lags.
     uint32_t GetLoopTime() const { return mLoopUpdates * uint32_t(mFrameTime); }
     /// The milliseconds the game's rules measure with (idle time, a level's seconds): the platform's clock,
-    /// or in a repeatable run the loop's, so that a replay sees the very times its recording saw.
-    uint32_t GetGameClock() const override { return mRepeatable ? GetLoopTime() : mPlatform->TickCount(); }
+    /// or in a repeatable run and one with an input journal the loop's, so that a replay sees the very times its
+    /// recording saw.
+    uint32_t GetGameClock() const override {
+        return mRepeatable || mInputJournal != nullptr ? GetLoopTime() : mPlatform->TickCount();
+    }
     /// The next window event for the loop, through the input journal when there is one (the tests' harness
     /// runs the loop's passes itself).
     bool NextWindowEvent(WindowEvent& event);

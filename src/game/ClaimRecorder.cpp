@@ -11,8 +11,11 @@ ClaimRecorder::ClaimRecorder(WinMintoryApp& app, size_t maxEvents)
     : mApp(app), mRecorder(maxEvents), mStartClock(app.CalendarSeconds()) {}
 
 bool ClaimRecorder::NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) {
-    // The loop time moves only by updates, so a new time is the first call of a pass after one; every event
-    // recorded so far reached the program at or before the previous time, which becomes the replay's end.
+    // The loop time moves only by updates, so a new time is the first call of a pass after one or more (a
+    // loop that fell behind catches up several in a pass); every event recorded so far reached the program at
+    // or before the previous time. The outcome is the game after the update that brought loopMs, so the
+    // replay's end is the update before: its replay takes the outcome at the first pass past the end, which
+    // runs one update a pass.
     if (mClaimRequested && mPassLoopMs && loopMs > *mPassLoopMs) {
         mClaimRequested = false;
         mClaim.reset();
@@ -22,8 +25,12 @@ bool ClaimRecorder::NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& 
             claim.mReplay.mSkill = mApp.mSkillLevel;
             claim.mReplay.mSeed = mApp.GetRandSeed();
             claim.mReplay.mClock = mStartClock;
+            claim.mReplay.mLoadedTime = mRecorder.GetLoadedTime();
+            claim.mReplay.mSettings = mApp.mRunStart.mSettings;
+            claim.mReplay.mTexts = mApp.mRunStart.mTexts;
+            claim.mReplay.mFiles = mApp.mRunStart.mFiles;
             claim.mReplay.mEvents = mRecorder.GetEvents();
-            claim.mReplay.mEndTime = *mPassLoopMs;
+            claim.mReplay.mEndTime = loopMs - uint32_t(mApp.mFrameTime);
             claim.mOutcome = RunOutcome::Of(mApp);
             mClaim = std::move(claim);
         }

@@ -13,9 +13,10 @@ namespace Lumo {
 class WinMintoryApp;
 
 /// Records the program's run (as InputRecorder does) so that the player can claim a score: on request it
-/// cuts the replay at the start of the next pass that follows an update and takes the run's outcome there.
-/// A check that plays that replay reaches the same moment when its player closes the program at the
-/// recorded end (InputPlayer closes at the first pass past the end), so both sides see the same state.
+/// cuts the replay at the start of the next pass that follows an update and takes the run's outcome there,
+/// with the replay's end one update before it. A check that plays that replay reaches the same moment when
+/// its player closes the program at the recorded end (InputPlayer closes at the first pass past the end, and
+/// a replay runs one update a pass), so both sides see the same state.
 /// Main thread only.
 class ClaimRecorder : public InputJournal {
 public:
@@ -31,6 +32,7 @@ public:
     bool NextEvent(Platform& platform, uint32_t loopMs, WindowEvent& event) override;
     bool PointerOverWindow(Platform& platform, int& x, int& y) override;
     void LoopEnded(uint32_t loopMs) override;
+    bool TakeLoadingDone(uint32_t loopMs) override { return mRecorder.TakeLoadingDone(loopMs); }
 
     /// Asks for a claim; TakeClaim has it after the next update.
     void RequestClaim() { mClaimRequested = true; }

@@ -38,6 +38,14 @@ constexpr int kNameX = 83;
 constexpr int kScoreRight = 333;
 constexpr int kTodayTitleY = 176;
 constexpr int kTodayY = 198;
+
+/// The claim's replay as the server gets it: the run's start without the local score tables, which hold the
+/// names typed on this computer and cannot steer a game before its end (they only decide at the end whether a
+/// name is asked for).
+ReplayFile ToSend(ReplayFile replay) {
+    replay.mFiles.erase(HighScoreTable::kFileName);
+    return replay;
+}
 constexpr int kScoreLightness = 150;
 /// The submit button in the widget's drawing: below the day's best, above the board's own button.
 constexpr int kSubmitX = 40;
@@ -215,7 +223,7 @@ void HighScoreWidget::TakeClaim() {
         .Member("version", mApp->mProductVersion)
         .Member("score", claim->mOutcome.mScore)
         .Member("state", RunOutcome::HashText(claim->mOutcome.mStateHash))
-        .Member("replay", claim->mReplay.ToText());
+        .Member("replay", ToSend(claim->mReplay).ToText());
     if (claim->mOutcome.mDailyCounts)
         submission.Member("daily", DailyGame::DateText(claim->mOutcome.mDailyDay));
     mSubmission = submission.Text();

@@ -176,6 +176,8 @@ bool ReplayFile::Parse(std::string_view text, std::string& error) {
     mEndTime = 0;
     mClock = kDefaultClock;
     bool clockRead = false;
+    mLoadedTime = 0;
+    bool loadedRead = false;
     mCut.reset();
     mSettings.clear();
     mTexts.clear();
@@ -263,6 +265,17 @@ bool ReplayFile::Parse(std::string_view text, std::string& error) {
                     }
                     mClock = *clock;
                     clockRead = true;
+                    break;
+                }
+                if (fields[0] == "loaded") {
+                    const auto loaded = fields.size() == 2 ? Number<uint32_t>(fields[1], 0, kMaxTime) : std::nullopt;
+                    if (loadedRead || !mEvents.empty() || !loaded) {
+                        error = Fault(lineNumber, "expected one \"loaded MS\" before the events, with MS from 0 to " +
+                                                      std::to_string(kMaxTime));
+                        return false;
+                    }
+                    mLoadedTime = *loaded;
+                    loadedRead = true;
                     break;
                 }
                 if (fields[0] == "setting" || fields[0] == "text" || fields[0] == "file") {
@@ -398,6 +411,8 @@ std::string ReplayFile::ToText() const {
     text += "seed " + std::to_string(mSeed) + "\n";
     if (mClock != kDefaultClock)
         text += "clock " + std::to_string(mClock) + "\n";
+    if (mLoadedTime != 0)
+        text += "loaded " + std::to_string(mLoadedTime) + "\n";
     for (const auto& [name, value] : mSettings)
         text += "setting " + name + " " + std::to_string(value) + "\n";
     for (const auto& [name, value] : mTexts)

@@ -20,6 +20,7 @@ namespace Lumo {
 ///     skill 1
 ///     seed 1234
 ///     clock 1767225600
+///     loaded 1530
 ///     setting GameType 2
 ///     text LastScoreName 416e6e
 ///     file hiscores.dat 0000000300000003416e6e...
@@ -30,15 +31,17 @@ namespace Lumo {
 ///
 /// The first line names the format and its version. Mode and skill are the game the run played (its last
 /// choice), seed the generator's seed, clock the calendar time the run began at (seconds since 1970, UTC;
-/// a line that may be left out when it is kDefaultClock, as in every file made before it existed), then
-/// (optional, in any order) what the player's profile held when the run started, so that a replay starts from
-/// the same: settings that steer play (kStartSettings, a number each), texts (kStartTexts, hexadecimal bytes) and
-/// data files (kStartFiles, hexadecimal bytes, a file's lines joined in their order), then each window event
-/// with its loop time (milliseconds, never decreasing), kind, parameter and position; the end line holds the
-/// loop time the run ended at, followed by "cut SCORE HASH" when the recording was cut there while the program
-/// went on (a finished game's replay): its replay is closed at the end, where a whole run's program ends by
-/// itself, and must find the game's score and board state hash (RunOutcome) there. A file is untrusted: lines,
-/// events, numbers and the file itself are bounded, and anything else is refused with a one-line reason.
+/// a line that may be left out when it is kDefaultClock, as in every file made before it existed), loaded the
+/// loop time the run took its loading as done at (InputJournal::TakeLoadingDone; left out when 0, as in a run
+/// that loaded before its loop, and in every file made before it existed), then (optional, in any order) what the
+/// player's profile held when the run started, so that a replay starts from the same: settings that steer play
+/// (kStartSettings, a number each), texts (kStartTexts, hexadecimal bytes) and data files (kStartFiles, hexadecimal
+/// bytes, a file's lines joined in their order), then each window event with its loop time (milliseconds, never
+/// decreasing), kind, parameter and position; the end line holds the loop time the run ended at, followed by "cut SCORE
+/// HASH" when the recording was cut there while the program went on (a finished game's replay): its replay is closed at
+/// the end, where a whole run's program ends by itself, and must find the game's score and board state hash
+/// (RunOutcome) there. A file is untrusted: lines, events, numbers and the file itself are bounded, and anything else
+/// is refused with a one-line reason.
 class ReplayFile {
 public:
     static constexpr const char* kFormatName = "mintory-replay";
@@ -77,6 +80,8 @@ public:
     uint32_t mSeed = 0;
     /// The wall clock when the run began: what the calendar said decides which daily game it could play.
     int64_t mClock = kDefaultClock;
+    /// The loop time the run took its loading thread's work as done at.
+    uint32_t mLoadedTime = 0;
     std::map<std::string, uint32_t> mSettings;
     std::map<std::string, std::string> mTexts;
     std::map<std::string, std::vector<uint8_t>> mFiles;

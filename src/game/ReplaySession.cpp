@@ -55,6 +55,7 @@ public:
         return mRecorder.PointerOverWindow(platform, x, y);
     }
     void LoopEnded(uint32_t loopMs) override { mRecorder.LoopEnded(loopMs); }
+    bool TakeLoadingDone(uint32_t loopMs) override { return mRecorder.TakeLoadingDone(loopMs); }
 
 private:
     InputJournal& mRecorder;
@@ -80,6 +81,7 @@ public:
         return mPlayer.PointerOverWindow(platform, x, y);
     }
     void LoopEnded(uint32_t loopMs) override { mPlayer.LoopEnded(loopMs); }
+    bool TakeLoadingDone(uint32_t loopMs) override { return mPlayer.TakeLoadingDone(loopMs); }
 
     bool IsTaken() const { return mTaken; }
 
@@ -172,6 +174,7 @@ int ReplaySession::Record(const std::string& contentFolder, std::unique_ptr<Plat
     replay.mClock = clock;
     replay.mEvents = recorder.GetEvents();
     replay.mEndTime = recorder.GetEndTime();
+    replay.mLoadedTime = recorder.GetLoadedTime();
     const int exitCode = app->mExitCode;
     const std::string frameLine = FrameLine(headless);
     // The destructor settles a game still in progress, as the program's end does.
@@ -224,7 +227,7 @@ int ReplaySession::Replay(const std::string& contentFolder, const std::string& p
     Prepare(*app, replay);
     app->mCalendarShift = shift;
     app->SetRandSeed(replay.mSeed);
-    InputPlayer player(replay.mEvents, replay.mEndTime);
+    InputPlayer player(replay.mEvents, replay.mEndTime, replay.mLoadedTime);
     RunOutcome outcome;
     OutcomeTaker taker(player, replay, *app, outcome);
     app->SetInputJournal(replay.mCut ? static_cast<InputJournal*>(&taker) : &player);
@@ -282,7 +285,7 @@ bool ReplaySession::Check(const std::string& contentFolder, const ReplayFile& re
     Prepare(*app, replay);
     app->mOutcomeOnly = true;
     app->SetRandSeed(replay.mSeed);
-    InputPlayer player(replay.mEvents, replay.mEndTime);
+    InputPlayer player(replay.mEvents, replay.mEndTime, replay.mLoadedTime);
     OutcomeTaker taker(player, replay, *app, outcome);
     app->SetInputJournal(&taker);
     app->Init();

@@ -59,7 +59,7 @@ bool TitleDemo::Begin(const std::string& path, uint32_t from) {
         ReplaySession::Prepare(*mGuest, mReplay);
         mGuest->mHost = mApp;
         mGuest->SetRandSeed(mReplay.mSeed);
-        mPlayer = std::make_unique<InputPlayer>(mReplay.mEvents, mReplay.mEndTime);
+        mPlayer = std::make_unique<InputPlayer>(mReplay.mEvents, mReplay.mEndTime, mReplay.mLoadedTime);
         mGuest->SetInputJournal(mPlayer.get());
         mGuest->Init();
         // The guest is drawn in the host's window, so it is drawn as the host's player asked.

@@ -160,8 +160,9 @@ void TitleScreen::UpdateProgress() {
     if (progress != mProgress)
         MarkDirty();
     mProgress = progress;
-    // A failed load also ends the loading thread; the program is shutting down then.
-    if (mProgress == 1.0 && mApp->mLoadingThreadCompleted && !mApp->mLoadingFailed) {
+    // A failed load also ends the loading thread; the program is shutting down then. The loop's taking of the
+    // thread's end is asked, not the thread: it happens at an update, the same in a replay as in its recording.
+    if (mProgress == 1.0 && mApp->mLoadingCompletedHandled && !mApp->mLoadingFailed) {
         mReady = true;
         if (Platform* platform = mApp->GetPlatform())
             platform->DebugOutput("Play link shown after " +

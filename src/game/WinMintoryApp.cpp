@@ -78,7 +78,6 @@ WinMintoryApp::~WinMintoryApp() {
 }
 
 void WinMintoryApp::EnableClaims() {
-    mRepeatable = true;
     mClaimRecorder = std::make_unique<ClaimRecorder>(*this, ReplayFile::kMaxEvents);
     SetInputJournal(mClaimRecorder.get());
 }

@@ -206,8 +206,8 @@ public:
     /// The loop time when the current board was made: where a watcher of its replay starts.
     uint32_t mBoardFromMs = 0;
     /// What a replay of this run starts from besides its calendar (which the claim recorder keeps), taken at
-    /// Init: the settings and texts that steer play, and the data files (saved game, score tables, daily
-    /// results) as they were. Its events are empty.
+    /// Init in a run recorded for claims, which carry it: the settings and texts that steer play, and the data
+    /// files (saved game, score tables, daily results) as they were. Its events are empty.
     ReplayFile mRunStart;
     /// Fills mRunStart.
     void TakeRunStart();
@@ -306,8 +306,8 @@ public:
     /// Records the run from its start so that a finished game can be claimed for the online tables, which
     /// replay it; null unless EnableClaims was called.
     std::unique_ptr<ClaimRecorder> mClaimRecorder;
-    /// Before Init: records the run for claims (mClaimRecorder, the main loop's input journal) and makes
-    /// the run repeatable, as a replay of it will be.
+    /// Before Init: records the run for claims (mClaimRecorder, the main loop's input journal). The run goes
+    /// on as any other: the recorder notes the updates its events and its loading's end met (InputJournal).
     void EnableClaims();
 
     /// The images the board draws with; null entries for images not loaded.

@@ -20,10 +20,10 @@ void WinMintoryApp::UpdateFrames() {
             EndTitleDemo();
     } else {
         const uint32_t now = GetGameClock();
-        // A recorded or replayed run repeats without one; a guest is a demo itself. A run that keeps the
-        // replays of its games shows it: what the demo takes is left out of the recording.
+        // A run that must repeat goes without one; a guest is a demo itself. A player's run that is recorded
+        // shows it: what the demo takes is left out of the recording.
         const bool waiting = mTitleDemoAfterMs != 0 && mTitleScreen != nullptr && mTitleScreen->mReady &&
-                             GetDialogCount() == 0 && (!mRepeatable || mKeepReplays) && mHost == nullptr && !mShutdown;
+                             GetDialogCount() == 0 && !mRepeatable && mHost == nullptr && !mShutdown;
         if (!waiting)
             mTitleIdleSince = now;
         else if (now - mTitleIdleSince >= mTitleDemoAfterMs)
@@ -36,7 +36,7 @@ void WinMintoryApp::UpdateFrames() {
 bool WinMintoryApp::InterceptInput(const WindowEvent& message) {
     const bool updateQuestion = GetDialog(DIALOG_UPDATES) != nullptr || GetDialog(DIALOG_UPDATE_CHECK) != nullptr;
     const bool taken = TakeDemoInput(message);
-    if ((taken || updateQuestion) && mKeepReplays && mClaimRecorder != nullptr)
+    if ((taken || updateQuestion) && mClaimRecorder != nullptr)
         mClaimRecorder->ForgetLastEvent(message);
     return taken;
 }

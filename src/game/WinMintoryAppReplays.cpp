@@ -63,9 +63,6 @@ void WinMintoryApp::StoreFinishedGame() {
     if (!claim)
         return;
     claim->mReplay.mCut = ReplayFile::CutEnd{claim->mOutcome.mScore, claim->mOutcome.mStateHash};
-    claim->mReplay.mSettings = mRunStart.mSettings;
-    claim->mReplay.mTexts = mRunStart.mTexts;
-    claim->mReplay.mFiles = mRunStart.mFiles;
     std::string whyNot;
     if (!ReplayStore::OfPlayer(mProfile).Add(claim->mReplay, game.mMode, game.mScore, game.mFrom, game.mDaily, whyNot))
         GetPlatform()->DebugOutput("The replay of a finished game was not kept: " + whyNot + "\r\n");

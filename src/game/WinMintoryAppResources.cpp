@@ -116,10 +116,10 @@ void WinMintoryApp::Init() {
         return;
     // With a score server, or keeping the replays of its games, the run is recorded from here on, so that
     // a finished game can be replayed (by the server, or by the player); a run recorded or replayed already
-    // has its journal.
+    // has its journal. What the run starts from goes with every claim.
     if ((!mScoreServer.empty() || mKeepReplays) && !mRepeatable && mInputJournal == nullptr)
         EnableClaims();
-    if (mKeepReplays)
+    if (mClaimRecorder != nullptr)
         TakeRunStart();
     mImages.assign(NUM_IMAGES, nullptr);
     for (int i = 0; i < NUM_IMAGES; ++i) {

@@ -29,23 +29,6 @@ constexpr int64_t kDay = 86400;
 constexpr int kNewGameX = 30 + 54;
 constexpr int kNewGameY = 126 + 14;
 
-/// Plays the board to its game-over summary, pressing on at each level's summary.
-void FinishGame(GameRun& run) {
-    WinMintoryApp& app = *run.mApp;
-    const auto buttonShown = [&] {
-        Board* board = app.mBoard;
-        return board->mClickHereButton != nullptr && board->mClickHereButton->mWidth > 0 &&
-               app.mWidgetManager->HasWidget(board->mClickHereButton);
-    };
-    ASSERT_TRUE(run.PlayUntil(
-        [&] {
-            if (app.mBoard->mState == Board::STATE_LEVEL_SUMMARY && buttonShown())
-                run.ClickWidget(app.mBoard->mClickHereButton);
-            return app.mBoard->mState == Board::STATE_GAME_OVER_SUMMARY;
-        },
-        1800000));
-}
-
 /// New Game from a finished game: a top score's name dialog is cancelled; true once the selector's daily
 /// control has come.
 bool BackToTheSelector(GameRun& run) {
@@ -72,9 +55,7 @@ TEST(DailyEndToEnd, PlayedToTheEndTheTableShowsItAPracticeChangesNothingAndTheNe
 
     ASSERT_TRUE(ToDailyBoard(run, Board::PUZZLE));
     ASSERT_TRUE(app.mBoard->mDailyCounts);
-    FinishGame(run);
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(run.PlayToGameOver());
     const int first = app.mBoard->mScore;
     ASSERT_TRUE(BackToTheSelector(run));
     EXPECT_EQ(app.mGameSelector->mDailyButton->mStatus, "2026-01-01  " + std::to_string(first));
@@ -94,9 +75,7 @@ TEST(DailyEndToEnd, PlayedToTheEndTheTableShowsItAPracticeChangesNothingAndTheNe
     EXPECT_FALSE(app.mBoard->mDailyCounts);
     run.Run(3000);
     EXPECT_TRUE(run.MatchesGolden("daily_practice"));
-    FinishGame(run);
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(run.PlayToGameOver());
     ASSERT_TRUE(BackToTheSelector(run));
     EXPECT_EQ(Contents(GameFolder::Current().DataPath(DailyTable::kFileName)), afterFirst);
 
@@ -107,9 +86,7 @@ TEST(DailyEndToEnd, PlayedToTheEndTheTableShowsItAPracticeChangesNothingAndTheNe
     ASSERT_TRUE(ToDailyBoard(run, Board::PUZZLE));
     EXPECT_TRUE(app.mBoard->mDailyCounts);
     EXPECT_EQ(app.mBoard->mDailyDay, kDayJan1st2026 + 1);
-    FinishGame(run);
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(run.PlayToGameOver());
     const int second = app.mBoard->mScore;
     ASSERT_TRUE(BackToTheSelector(run));
     table = OpenDailyTable(run);
@@ -146,9 +123,7 @@ TEST(DailyEndToEnd, ASavedDailyGameContinuedAfterMidnightCountsForTheDayItBegan)
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_EQ(app.mBoard->mDailyDay, kDayJan1st2026);
     EXPECT_TRUE(app.mBoard->mDailyCounts);
-    FinishGame(run);
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(run.PlayToGameOver());
     const int score = app.mBoard->mScore;
     ASSERT_TRUE(BackToTheSelector(run));
     const DailyTable table = app.ReadDailyTable();

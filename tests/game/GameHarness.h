@@ -114,22 +114,24 @@ public:
 
     /// Init, then the loading thread's work (done here, so the run is deterministic), then the loop
     /// until the loading completion has been handled. The question about updates that a fresh start
-    /// asks is answered no with its button, as a player would.
-    bool Start() {
-        if (!StartWithQuestions())
+    /// asks is answered no with its button, as a player would. loadingMs: how long the loop runs before
+    /// it hears that the loading thread finished, as on a machine where loading takes a while.
+    bool Start(uint32_t loadingMs = 0) {
+        if (!StartWithQuestions(loadingMs))
             return false;
         DeclineUpdates();
         return !mApp->mShutdown;
     }
     /// Start, leaving any question of the start open.
-    bool StartWithQuestions() {
+    bool StartWithQuestions(uint32_t loadingMs = 0) {
         mApp->Init();
         if (mApp->mShutdown)
             return false;
         mApp->mLoadingThreadStarted = true;
         mApp->LoadingThreadProc();
-        mApp->mLoadingThreadCompleted = true;
         mApp->mLastUpdateTime = mPlatform->TickCount();
+        Run(loadingMs);
+        mApp->mLoadingThreadCompleted = true;
         Run(50);
         return !mApp->mShutdown;
     }
@@ -137,6 +139,8 @@ public:
     /// One pass of the main loop, as Start does it: window messages (through the input journal when the run
     /// is recorded), then the due updates and a draw.
     void Pass() {
+        if (mStallEvery != 0 && ++mPasses % mStallEvery == 0)
+            mPlatform->AdvanceClock(mStallMs);
         WindowEvent event;
         while (!mApp->mShutdown && mApp->NextWindowEvent(event))
             mApp->HandleWindowEvent(event);
@@ -274,6 +278,22 @@ public:
         return done();
     }
 
+    /// Plays the board to its game-over summary, pressing on at each level's summary; false when it did not
+    /// come within maxMs.
+    bool PlayToGameOver(uint32_t maxMs = 1800000) {
+        const auto summaryButtonShown = [&] {
+            Widget* button = mApp->mBoard->mClickHereButton;
+            return button != nullptr && button->mWidth > 0 && mApp->mWidgetManager->HasWidget(button);
+        };
+        return PlayUntil(
+            [&] {
+                if (mApp->mBoard->mState == Board::STATE_LEVEL_SUMMARY && summaryButtonShown())
+                    ClickWidget(mApp->mBoard->mClickHereButton);
+                return mApp->mBoard->mState == Board::STATE_GAME_OVER_SUMMARY;
+            },
+            maxMs);
+    }
+
     /// Whether the last presented frame is the scene's golden frame (see GoldenFrame.h).
     ::testing::AssertionResult MatchesGolden(const std::string& scene) const {
         return GoldenFrame::Check(scene, mPlatform->GetLastFrameWidth(), mPlatform->GetLastFrameHeight(),
@@ -290,6 +310,13 @@ public:
 
     HeadlessPlatform* mPlatform = nullptr;
     std::unique_ptr<WinMintoryApp> mApp;
+    /// A machine that stalls: before every mStallEvery-th pass (0: never) the clock jumps by mStallMs, as
+    /// when another program had the processor, so the loop catches up several updates in that pass.
+    uint32_t mStallEvery = 0;
+    uint32_t mStallMs = 0;
+
+private:
+    uint32_t mPasses = 0;
 };
 
 } // namespace Lumo::test

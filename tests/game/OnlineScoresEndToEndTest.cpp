@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <map>
 #include <thread>
 
 #include "GameHarness.h"
@@ -15,6 +17,7 @@
 #include "game/GameSelector.h"
 #include "game/HelpWidget.h"
 #include "game/HighScoreDialog.h"
+#include "game/HighScoreTable.h"
 #include "game/HighScoreWidget.h"
 #include "game/LockableButton.h"
 #include "game/OnlineTables.h"
@@ -24,6 +27,7 @@
 #include "game/ScoreSubmission.h"
 #include "game/StartButton.h"
 #include "game/TitleScreen.h"
+#include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "widgets/DialogButton.h"
 #include "widgets/HyperlinkWidget.h"
@@ -53,6 +57,7 @@ public:
         return mApp.mClaimRecorder->PointerOverWindow(platform, x, y);
     }
     void LoopEnded(uint32_t loopMs) override { mApp.mClaimRecorder->LoopEnded(loopMs); }
+    bool TakeLoadingDone(uint32_t loopMs) override { return mApp.mClaimRecorder->TakeLoadingDone(loopMs); }
 
     int mScore = 0;
     std::string mSubmitLabel;
@@ -60,6 +65,8 @@ public:
     bool mTablesShown = false;
     std::vector<OnlineTables::Entry> mActionTable;
     bool mStrategyEmpty = false;
+    bool mHelpShown = false;
+    bool mNameAsked = false;
 
 private:
     void Step(uint32_t loopMs) {
@@ -95,6 +102,7 @@ private:
             return;
         }
         if (mApp.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE) != nullptr) {
+            mNameAsked = true;
             Type("Tess");
             return;
         }
@@ -117,6 +125,7 @@ private:
             return;
         }
         if (mApp.mHelpWidget != nullptr) {
+            mHelpShown = true;
             ClickWidget(mApp.mHelpWidget->mStartLink.get(), loopMs);
             return;
         }
@@ -225,18 +234,24 @@ private:
     int mY = 0;
 };
 
-/// The program from its start with the score server at url, played by Player to its end.
+/// The calendar time the runs begin at.
+constexpr int64_t kRunClock = 1767225600;
+
+/// The program from its start with the score server at url, played by Player to its end; the settings file
+/// holds the server and dwords.
 void PlayWithServer(const std::string& url, uint32_t clickEvery, std::unique_ptr<Player>& player,
-                    std::unique_ptr<WinMintoryApp>& app) {
+                    std::unique_ptr<WinMintoryApp>& app, const std::map<std::string, uint32_t>& dwords = {}) {
     {
         SettingsStore settings(
             SettingsStore::FileForKey(GameFolder::Current().GetConfigFolder(), "SOFTWARE\\Quillon\\Mintory"));
         settings.WriteString("ScoreServer", url);
+        for (const auto& [name, value] : dwords)
+            settings.WriteDword(name, value);
         ASSERT_TRUE(settings.Save());
     }
     auto platform = std::make_unique<HeadlessPlatform>();
     HeadlessPlatform& headless = *platform;
-    headless.SetWallClock(1767225600);
+    headless.SetWallClock(kRunClock);
     app = std::make_unique<WinMintoryApp>(std::move(platform), GameFolder::Current());
     app->Init();
     ASSERT_NE(app->mClaimRecorder, nullptr) << "a score server records the run";
@@ -267,6 +282,41 @@ TEST(OnlineScoresEndToEnd, AFinishedGameIsSentVerifiedAndShownInTheOnlineTable) 
     EXPECT_EQ(player->mActionTable[0].mName, "Tess");
     EXPECT_EQ(player->mActionTable[0].mScore, player->mScore);
     EXPECT_TRUE(player->mStrategyEmpty);
+}
+
+// A returning player: skill 3 and Action chosen last, the Action help page turned off, and local tables no game
+// here reaches, so no name is asked. A replay from a fresh profile would show the help page and take the first
+// clicks there; the submitted run carries what it started from.
+TEST(OnlineScoresEndToEnd, AReturningPlayersGameIsVerifiedFromWhatItsRunStartedWith) {
+    Scores::test::TempFolder serverFolder;
+    Scores::test::ServiceProcess service(
+        serverFolder.Path() + "/port",
+        {"--db", "sqlite:" + serverFolder.Path() + "/runs.db", "--workers", "1", "--cpu-budget", "120"});
+    ASSERT_TRUE(service.IsUp());
+    GameFolder folder;
+    HeadlessPlatform calendar;
+    calendar.SetWallClock(kRunClock);
+    int year = 0;
+    int day = 0;
+    calendar.GetLocalDate(year, day);
+    HighScoreTable table;
+    for (int place = 0; place < HighScoreTable::kNumEntries; ++place)
+        table.Record(Board::ACTION, "zed", 9000000 - place);
+    const std::vector<uint8_t> scores = table.Write(HighScoreTable::DayNumber(year, day));
+    std::filesystem::create_directories(folder.DataFolder());
+    ASSERT_TRUE(
+        WriteFileAtomically(folder.DataFolder() + "/" + HighScoreTable::kFileName, scores.data(), scores.size()));
+    std::unique_ptr<Player> player;
+    std::unique_ptr<WinMintoryApp> app;
+    PlayWithServer("http://127.0.0.1:" + std::to_string(service.Port()) + "/", 3000, player, app,
+                   {{"GameType", Board::ACTION}, {"SkillLevel", 3}, {"DontShowHelp0", 1}});
+    ASSERT_NE(player, nullptr);
+    ASSERT_GT(player->mScore, 0);
+    EXPECT_FALSE(player->mHelpShown);
+    EXPECT_FALSE(player->mNameAsked);
+    EXPECT_EQ(player->mSubmitLabel, "Verified - #1 today");
+    ASSERT_EQ(player->mActionTable.size(), 1u);
+    EXPECT_EQ(player->mActionTable[0].mScore, player->mScore);
 }
 
 TEST(OnlineScoresEndToEnd, WithoutAServerSubmitStaysGreyedAndNothingIsRecorded) {

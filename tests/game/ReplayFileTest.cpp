@@ -74,6 +74,23 @@ TEST(ReplayFile, TheClockLineIsWrittenOnlyWhenTheRunDidNotBeginAtTheDefault) {
     EXPECT_EQ(Sample().ToText().find("clock"), std::string::npos);
 }
 
+TEST(ReplayFile, TheLoadedLineIsWrittenOnlyWhenTheLoadingEndedAfterTheFirstUpdate) {
+    ReplayFile replay = Sample();
+    replay.mClock = 1772703000;
+    replay.mLoadedTime = 1530;
+    const std::string text = replay.ToText();
+    EXPECT_EQ(text.substr(0, text.find("0 Activate")), std::string(kHeader) + "clock 1772703000\nloaded 1530\n");
+    ReplayFile read;
+    std::string error;
+    ASSERT_TRUE(read.Parse(text, error)) << error;
+    EXPECT_EQ(read.mLoadedTime, 1530u);
+    // Without the line (a run that loaded before its loop, and every file made before it existed) the loading
+    // was done at the first update, and the same object reading it forgets the time it had.
+    ASSERT_TRUE(read.Parse(Sample().ToText(), error)) << error;
+    EXPECT_EQ(read.mLoadedTime, 0u);
+    EXPECT_EQ(Sample().ToText().find("loaded"), std::string::npos);
+}
+
 TEST(ReplayFile, TheStartGivesSettingsTextsAndFilesAsHexadecimalLines) {
     ReplayFile replay;
     replay.mMode = 1;
@@ -140,6 +157,8 @@ TEST(ReplayFile, RefusesDamagedFilesWithTheLineAndTheReason) {
     const std::string kTooLong = "line ";
     const std::string kTooLongWhy =
         ": the run would last longer than 8 hours (28800000 ms of loop time), longer than any game";
+    const std::string kLoaded = "line ";
+    const std::string kLoadedWhy = ": expected one \"loaded MS\" before the events, with MS from 0 to 28800000";
     const std::string kSettingWhy =
         "line 5: expected one \"setting NAME N\" of each known name, N from 0 to 4294967295";
     // Six lines of 48 bytes: the sixth brings the text to 288 bytes.
@@ -215,6 +234,12 @@ TEST(ReplayFile, RefusesDamagedFilesWithTheLineAndTheReason) {
          "line 5: expected one \"clock S\" right after the seed, with S from 0 to 253402300799"},
         {header + "clock -1\n", "line 5: expected one \"clock S\" right after the seed, with S from 0 to 253402300799"},
         {header + "clock\n", "line 5: expected one \"clock S\" right after the seed, with S from 0 to 253402300799"},
+        // The loading's end comes once, before the events, within the longest run.
+        {header + "loaded 1\nloaded 2\n", kLoaded + "6" + kLoadedWhy},
+        {header + "10 KeyDown 13 0 0\nloaded 1\n", kLoaded + "6" + kLoadedWhy},
+        {header + "loaded 28800001\n", kLoaded + "5" + kLoadedWhy},
+        {header + "loaded -1\n", kLoaded + "5" + kLoadedWhy},
+        {header + "loaded\n", kLoaded + "5" + kLoadedWhy},
         {header + std::string(129, '1') + "\n", "line 5: longer than 128 characters"},
         {std::string("mintory-replay 1\0\n", 18), "line 1: version 1? is not known (this program reads 1)"},
         {header + "5 \x1b[2JKeyDownKeyDownKeyDown 0 0 0\n",

@@ -8,6 +8,7 @@
 
 #include "DailyPlay.h"
 #include "GameHarness.h"
+#include "game/ClaimRecorder.h"
 #include "game/DailyGame.h"
 #include "game/HighScoreDialog.h"
 #include "game/HighScoreWidget.h"
@@ -23,23 +24,6 @@
 
 namespace Lumo::test {
 namespace {
-
-/// Plays the board to its game-over summary, pressing on at each level's summary.
-void FinishGame(GameRun& run) {
-    WinMintoryApp& app = *run.mApp;
-    const auto buttonShown = [&] {
-        Board* board = app.mBoard;
-        return board->mClickHereButton != nullptr && board->mClickHereButton->mWidth > 0 &&
-               app.mWidgetManager->HasWidget(board->mClickHereButton);
-    };
-    ASSERT_TRUE(run.PlayUntil(
-        [&] {
-            if (app.mBoard->mState == Board::STATE_LEVEL_SUMMARY && buttonShown())
-                run.ClickWidget(app.mBoard->mClickHereButton);
-            return app.mBoard->mState == Board::STATE_GAME_OVER_SUMMARY;
-        },
-        1800000));
-}
 
 /// Types name (small letters) into the open name dialog of a top score and presses Enter.
 void NameTheGame(GameRun& run, const std::string& name) {
@@ -91,9 +75,7 @@ TEST(ReplayStoreEndToEnd, AFinishedGamesStoredReplayPlaysAsReplayPlaysItToTheSam
     WinMintoryApp& app = *run.mApp;
     ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
     const uint32_t firstFrom = app.mBoardFromMs;
-    FinishGame(run);
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(run.PlayToGameOver());
     run.Run(500);
     const int32_t firstScore = app.mBoard->mScore;
     std::vector<ReplayStore::Entry> stored = StoreOf(folder).List();
@@ -109,9 +91,7 @@ TEST(ReplayStoreEndToEnd, AFinishedGamesStoredReplayPlaysAsReplayPlaysItToTheSam
     if (Dialog* name = app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE))
         run.ClickWidget(name->mNoButton);
     ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
-    FinishGame(run);
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(run.PlayToGameOver());
     run.Run(500);
     const int32_t secondScore = app.mBoard->mScore;
     stored = StoreOf(folder).List();
@@ -124,6 +104,44 @@ TEST(ReplayStoreEndToEnd, AFinishedGamesStoredReplayPlaysAsReplayPlaysItToTheSam
     // Each replays to its own game's end (the second one's replay holds the first game too).
     ExpectReplaysTo(StoreOf(folder).PathOf(stored[0]), Board::PUZZLE, firstScore);
     ExpectReplaysTo(StoreOf(folder).PathOf(stored[1]), Board::PUZZLE, secondScore);
+}
+
+// Recording must not change how the program runs for its player: the loading ends while the title shows it,
+// and a machine that stalls catches up several updates in one pass. Its replay loads before its loop and runs
+// one update a pass, and still meets every event, and the loading's end, at the same update.
+TEST(ReplayStoreEndToEnd, ARecordedRunGoesAsAnyRunAndItsGameStillReplays) {
+    GameFolder folder;
+    GameRun run;
+    KeepReplays(run);
+    run.mStallEvery = 7;
+    run.mStallMs = 45;
+    constexpr uint32_t kLoadingMs = 1230;
+    ASSERT_TRUE(run.Start(kLoadingMs));
+    WinMintoryApp& app = *run.mApp;
+    EXPECT_FALSE(app.mRepeatable);
+    ASSERT_NE(app.mClaimRecorder, nullptr);
+    // The loop's first update came at its time 0 or 10, so the loading was taken as done within one update
+    // of its end.
+    const uint32_t loadedTime = app.mClaimRecorder->GetRecorder().GetLoadedTime();
+    EXPECT_GE(loadedTime, kLoadingMs - 10);
+    const uint32_t beforeStall = app.GetLoopTime();
+    run.mPlatform->AdvanceClock(45);
+    run.Pass();
+    EXPECT_GE(app.GetLoopTime() - beforeStall, 40u) << "a stalled loop catches up in one pass";
+
+    ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
+    ASSERT_TRUE(run.PlayToGameOver());
+    run.Run(500);
+    const int32_t score = app.mBoard->mScore;
+    run.End();
+
+    const std::vector<ReplayStore::Entry> stored = StoreOf(folder).List();
+    ASSERT_EQ(stored.size(), 1u);
+    ReplayFile replay;
+    std::string error;
+    ASSERT_TRUE(replay.Load(StoreOf(folder).PathOf(stored[0]), error)) << error;
+    EXPECT_EQ(replay.mLoadedTime, loadedTime);
+    ExpectReplaysTo(StoreOf(folder).PathOf(stored[0]), Board::PUZZLE, score);
 }
 
 TEST(ReplayStoreEndToEnd, AReturningPlayersGamesReplayFromTheProfileTheirRunStartedWith) {
@@ -157,17 +175,13 @@ TEST(ReplayStoreEndToEnd, AReturningPlayersGamesReplayFromTheProfileTheirRunStar
     run.ClickWidget(app.mGameSelector->mStartButton.get());
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_EQ(app.mHelpWidget, nullptr);
-    FinishGame(run);
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(run.PlayToGameOver());
     // Not a top score: New Game goes straight to the selector, and the second game starts as the first.
     run.Run(4000);
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE), nullptr);
     run.ClickSideButton(WinMintoryApp::SIDE_NEW_GAME);
     ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
-    FinishGame(run);
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(run.PlayToGameOver());
     run.Run(500);
     const int32_t score = app.mBoard->mScore;
     run.End();
@@ -196,9 +210,7 @@ TEST(ReplayStoreEndToEnd, TheDaysResultOfADailyGameIsKeptAndReplaysAsThatDaysGam
     ASSERT_TRUE(ToDailyBoard(run, Board::PUZZLE));
     EXPECT_EQ(app.mBoard->mDailyDay, 20494);
     EXPECT_TRUE(app.mBoard->mDailyCounts);
-    FinishGame(run);
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(run.PlayToGameOver());
     run.Run(500);
     const int32_t score = app.mBoard->mScore;
 
@@ -224,9 +236,7 @@ TEST(ReplayStoreEndToEnd, AReplayThatCannotBeWrittenCostsNotTheScore) {
     ASSERT_TRUE(run.Start());
     WinMintoryApp& app = *run.mApp;
     ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
-    FinishGame(run);
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(run.PlayToGameOver());
     const int32_t score = app.mBoard->mScore;
     ASSERT_TRUE(run.RunUntil([&] { return app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE) != nullptr; }, 10000));
     NameTheGame(run, "bea");
@@ -245,9 +255,7 @@ TEST(ReplayStoreEndToEnd, TheScoresDialogWatchesAStoredBestGameAndAKeyReturns) {
     ASSERT_TRUE(run.Start());
     WinMintoryApp& app = *run.mApp;
     ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
-    FinishGame(run);
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(run.PlayToGameOver());
     const int32_t score = app.mBoard->mScore;
     // The name dialog comes a moment into the game-over summary; the game is named.
     ASSERT_TRUE(run.RunUntil([&] { return app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE) != nullptr; }, 10000));
