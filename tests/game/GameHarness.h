@@ -15,10 +15,12 @@
 #include "game/Board.h"
 #include "game/GameSelector.h"
 #include "game/HelpWidget.h"
+#include "game/HighScoreTable.h"
 #include "game/LockableButton.h"
 #include "game/StartButton.h"
 #include "game/TitleScreen.h"
 #include "game/WinMintoryApp.h"
+#include "platform/Files.h"
 #include "platform/TemporaryProfile.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "widgets/ButtonWidget.h"
@@ -85,6 +87,21 @@ public:
     const Profile& GetProfile() const { return mProfile; }
     /// The game's data folder (the saved game, high scores).
     std::string DataFolder() const { return mProfile.GetDataFolder(); }
+    /// Writes local score tables whose mode tables no game here reaches (so no name is asked at a game's
+    /// end), dated today by calendar's date; returns the file's bytes, empty when it could not be written.
+    std::vector<uint8_t> WriteUnreachableScores(int mode, Platform& calendar) const {
+        int year = 0;
+        int day = 0;
+        calendar.GetLocalDate(year, day);
+        HighScoreTable table;
+        for (int place = 0; place < HighScoreTable::kNumEntries; ++place)
+            table.Record(mode, "zed", 9000000 - place);
+        const std::vector<uint8_t> bytes = table.Write(HighScoreTable::DayNumber(year, day));
+        std::filesystem::create_directories(DataFolder());
+        if (!WriteFileAtomically(DataFolder() + "/" + HighScoreTable::kFileName, bytes.data(), bytes.size()))
+            return {};
+        return bytes;
+    }
 
 private:
     TemporaryProfile mTemporary;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <thread>
 
@@ -17,7 +16,6 @@
 #include "game/GameSelector.h"
 #include "game/HelpWidget.h"
 #include "game/HighScoreDialog.h"
-#include "game/HighScoreTable.h"
 #include "game/HighScoreWidget.h"
 #include "game/LockableButton.h"
 #include "game/OnlineTables.h"
@@ -27,7 +25,6 @@
 #include "game/ScoreSubmission.h"
 #include "game/StartButton.h"
 #include "game/TitleScreen.h"
-#include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "widgets/DialogButton.h"
 #include "widgets/HyperlinkWidget.h"
@@ -237,6 +234,15 @@ private:
 /// The calendar time the runs begin at.
 constexpr int64_t kRunClock = 1767225600;
 
+/// The score service on loopback, on SQLite in a temporary folder, with one checker.
+struct LocalService {
+    Scores::test::TempFolder mFolder;
+    Scores::test::ServiceProcess mProcess{
+        mFolder.Path() + "/port",
+        {"--db", "sqlite:" + mFolder.Path() + "/runs.db", "--workers", "1", "--cpu-budget", "120"}};
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(mProcess.Port()) + "/"; }
+};
+
 /// The program from its start with the score server at url, played by Player to its end; the settings file
 /// holds the server and dwords.
 void PlayWithServer(const std::string& url, uint32_t clickEvery, std::unique_ptr<Player>& player,
@@ -264,15 +270,12 @@ void PlayWithServer(const std::string& url, uint32_t clickEvery, std::unique_ptr
 // The server plays the run without a score server of its own, so its submit button is out of sight there:
 // the run it gets must end before the click that sent it, or the click starts a new game on the server.
 TEST(OnlineScoresEndToEnd, AFinishedGameIsSentVerifiedAndShownInTheOnlineTable) {
-    Scores::test::TempFolder serverFolder;
-    Scores::test::ServiceProcess service(
-        serverFolder.Path() + "/port",
-        {"--db", "sqlite:" + serverFolder.Path() + "/runs.db", "--workers", "1", "--cpu-budget", "120"});
-    ASSERT_TRUE(service.IsUp());
+    LocalService service;
+    ASSERT_TRUE(service.mProcess.IsUp());
     GameFolder folder;
     std::unique_ptr<Player> player;
     std::unique_ptr<WinMintoryApp> app;
-    PlayWithServer("http://127.0.0.1:" + std::to_string(service.Port()) + "/", 3000, player, app);
+    PlayWithServer(service.Url(), 3000, player, app);
     ASSERT_NE(player, nullptr);
     ASSERT_GT(player->mScore, 0);
     EXPECT_EQ(player->mSubmitLabel, "Verified - #1 today");
@@ -288,27 +291,15 @@ TEST(OnlineScoresEndToEnd, AFinishedGameIsSentVerifiedAndShownInTheOnlineTable) 
 // here reaches, so no name is asked. A replay from a fresh profile would show the help page and take the first
 // clicks there; the submitted run carries what it started from.
 TEST(OnlineScoresEndToEnd, AReturningPlayersGameIsVerifiedFromWhatItsRunStartedWith) {
-    Scores::test::TempFolder serverFolder;
-    Scores::test::ServiceProcess service(
-        serverFolder.Path() + "/port",
-        {"--db", "sqlite:" + serverFolder.Path() + "/runs.db", "--workers", "1", "--cpu-budget", "120"});
-    ASSERT_TRUE(service.IsUp());
+    LocalService service;
+    ASSERT_TRUE(service.mProcess.IsUp());
     GameFolder folder;
     HeadlessPlatform calendar;
     calendar.SetWallClock(kRunClock);
-    int year = 0;
-    int day = 0;
-    calendar.GetLocalDate(year, day);
-    HighScoreTable table;
-    for (int place = 0; place < HighScoreTable::kNumEntries; ++place)
-        table.Record(Board::ACTION, "zed", 9000000 - place);
-    const std::vector<uint8_t> scores = table.Write(HighScoreTable::DayNumber(year, day));
-    std::filesystem::create_directories(folder.DataFolder());
-    ASSERT_TRUE(
-        WriteFileAtomically(folder.DataFolder() + "/" + HighScoreTable::kFileName, scores.data(), scores.size()));
+    ASSERT_FALSE(folder.WriteUnreachableScores(Board::ACTION, calendar).empty());
     std::unique_ptr<Player> player;
     std::unique_ptr<WinMintoryApp> app;
-    PlayWithServer("http://127.0.0.1:" + std::to_string(service.Port()) + "/", 3000, player, app,
+    PlayWithServer(service.Url(), 3000, player, app,
                    {{"GameType", Board::ACTION}, {"SkillLevel", 3}, {"DontShowHelp0", 1}});
     ASSERT_NE(player, nullptr);
     ASSERT_GT(player->mScore, 0);

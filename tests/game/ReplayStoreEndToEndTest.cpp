@@ -44,6 +44,23 @@ ReplayStore StoreOf(const GameFolder& folder) {
     return ReplayStore(folder.DataFolder() + "/" + ReplayStore::kFolderName);
 }
 
+/// A game of mode (skill 1) from the title or the selector to its end, and half a second on, in which its
+/// replay is stored; its score, or -1 when no game ended.
+int32_t PlayAGame(GameRun& run, int mode) {
+    if (!run.ToBoard(mode, 1) || !run.PlayToGameOver())
+        return -1;
+    run.Run(500);
+    return run.mApp->mBoard->mScore;
+}
+
+/// The stored replay of entry (a failure of the test when it cannot be read).
+ReplayFile LoadStored(const GameFolder& folder, const ReplayStore::Entry& entry) {
+    ReplayFile replay;
+    std::string error;
+    EXPECT_TRUE(replay.Load(StoreOf(folder).PathOf(entry), error)) << error;
+    return replay;
+}
+
 /// Plays the stored game as mintory --replay plays it, and as the score service checks it; both must find the
 /// game where the run left it (its score, over, and the board's state as the run had it, kept in the file).
 void ExpectReplaysTo(const std::string& path, int mode, int32_t score) {
@@ -90,10 +107,8 @@ TEST(ReplayStoreEndToEnd, AFinishedGamesStoredReplayPlaysAsReplayPlaysItToTheSam
     run.ClickSideButton(WinMintoryApp::SIDE_NEW_GAME);
     if (Dialog* name = app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE))
         run.ClickWidget(name->mNoButton);
-    ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
-    ASSERT_TRUE(run.PlayToGameOver());
-    run.Run(500);
-    const int32_t secondScore = app.mBoard->mScore;
+    const int32_t secondScore = PlayAGame(run, Board::PUZZLE);
+    ASSERT_GE(secondScore, 0);
     stored = StoreOf(folder).List();
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[1].mSequence, 2u);
@@ -129,17 +144,13 @@ TEST(ReplayStoreEndToEnd, ARecordedRunGoesAsAnyRunAndItsGameStillReplays) {
     run.Pass();
     EXPECT_GE(app.GetLoopTime() - beforeStall, 40u) << "a stalled loop catches up in one pass";
 
-    ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
-    ASSERT_TRUE(run.PlayToGameOver());
-    run.Run(500);
-    const int32_t score = app.mBoard->mScore;
+    const int32_t score = PlayAGame(run, Board::PUZZLE);
+    ASSERT_GE(score, 0);
     run.End();
 
     const std::vector<ReplayStore::Entry> stored = StoreOf(folder).List();
     ASSERT_EQ(stored.size(), 1u);
-    ReplayFile replay;
-    std::string error;
-    ASSERT_TRUE(replay.Load(StoreOf(folder).PathOf(stored[0]), error)) << error;
+    ReplayFile replay = LoadStored(folder, stored[0]);
     EXPECT_EQ(replay.mLoadedTime, loadedTime);
     ExpectReplaysTo(StoreOf(folder).PathOf(stored[0]), Board::PUZZLE, score);
 }
@@ -156,16 +167,8 @@ TEST(ReplayStoreEndToEnd, AReturningPlayersGamesReplayFromTheProfileTheirRunStar
     settings.WriteDword("DontShowHelp2", 1);
     settings.WriteString("LastScoreName", "ann");
     ASSERT_TRUE(settings.Save());
-    int year = 0;
-    int day = 0;
-    run.mPlatform->GetLocalDate(year, day);
-    HighScoreTable table;
-    for (int place = 0; place < HighScoreTable::kNumEntries; ++place)
-        table.Record(Board::PUZZLE, "zed", 9000000 - place);
-    const std::vector<uint8_t> scores = table.Write(HighScoreTable::DayNumber(year, day));
-    std::filesystem::create_directories(folder.DataFolder());
-    ASSERT_TRUE(
-        WriteFileAtomically(folder.DataFolder() + "/" + HighScoreTable::kFileName, scores.data(), scores.size()));
+    const std::vector<uint8_t> scores = folder.WriteUnreachableScores(Board::PUZZLE, *run.mPlatform);
+    ASSERT_FALSE(scores.empty());
 
     ASSERT_TRUE(run.Start());
     WinMintoryApp& app = *run.mApp;
@@ -180,17 +183,13 @@ TEST(ReplayStoreEndToEnd, AReturningPlayersGamesReplayFromTheProfileTheirRunStar
     run.Run(4000);
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE), nullptr);
     run.ClickSideButton(WinMintoryApp::SIDE_NEW_GAME);
-    ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
-    ASSERT_TRUE(run.PlayToGameOver());
-    run.Run(500);
-    const int32_t score = app.mBoard->mScore;
+    const int32_t score = PlayAGame(run, Board::PUZZLE);
+    ASSERT_GE(score, 0);
     run.End();
 
     const std::vector<ReplayStore::Entry> stored = StoreOf(folder).List();
     ASSERT_EQ(stored.size(), 2u);
-    ReplayFile replay;
-    std::string error;
-    ASSERT_TRUE(replay.Load(StoreOf(folder).PathOf(stored[1]), error)) << error;
+    ReplayFile replay = LoadStored(folder, stored[1]);
     EXPECT_EQ(replay.mSettings["GameType"], uint32_t(Board::PUZZLE));
     EXPECT_EQ(replay.mSettings["DontShowHelp2"], 1u);
     EXPECT_EQ(replay.mTexts["LastScoreName"], "ann");
@@ -218,9 +217,7 @@ TEST(ReplayStoreEndToEnd, TheDaysResultOfADailyGameIsKeptAndReplaysAsThatDaysGam
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_TRUE(stored[0].mDaily);
     EXPECT_EQ(stored[0].mScore, score);
-    ReplayFile replay;
-    std::string error;
-    ASSERT_TRUE(replay.Load(StoreOf(folder).PathOf(stored[0]), error)) << error;
+    ReplayFile replay = LoadStored(folder, stored[0]);
     EXPECT_EQ(DailyGame::DayOf(replay.mClock), 20494);
     run.End();
     ExpectReplaysTo(StoreOf(folder).PathOf(stored[0]), Board::PUZZLE, score);
