@@ -5,7 +5,8 @@
 # profile, each scene reached by clicks and keys through the X server. For each scene and window size it
 # prints the process's CPU over a fixed time in % of one core (all threads, and the main thread alone,
 # from utime + stime in /proc), the frames the window presented per second (the program reports its count
-# on SIGUSR2) and the resident memory (VmRSS).
+# on SIGUSR2), how often the main thread woke (its voluntary context switches: each sleep that ended) and the
+# resident memory (VmRSS).
 # Usage: bench/window_cost.sh PROGRAM [SECONDS per scene, 10 unless given] [SIZES, "640x480 1280x960"]
 # Needs Xvfb and xdotool. The machine's other load counts too: compare runs made back to back.
 set -euo pipefail
@@ -31,6 +32,8 @@ trap cleanup EXIT
 
 # utime + stime of a /proc stat file, in clock ticks (the name in parentheses may hold spaces).
 cpu_ticks() { sed 's/.*) //' "$1" | awk '{ print $12 + $13 }'; }
+# How many times the main thread has gone to sleep and woken up.
+wakeups() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$game/task/$game/status"; }
 # The program's count of presented frames, asked for by SIGUSR2 and read from its stderr.
 presented() {
     local before
@@ -45,7 +48,7 @@ presented() {
 # measure SCENE [busy]: the figures of the next $seconds seconds as one table row; with "busy", a group of
 # coins is clicked every 300 ms meanwhile (most clicks collect one).
 measure() {
-    local scene=$1 frames0 frames1 all0 all1 main0 main1 start end rss clicker=""
+    local scene=$1 frames0 frames1 all0 all1 main0 main1 woke0 woke1 start end rss clicker=""
     sleep 2 # the scene settles (transitions, a dialog sliding in)
     if [ "${2:-}" = busy ]; then
         (
@@ -61,10 +64,12 @@ measure() {
     frames0=$(presented)
     all0=$(cpu_ticks "/proc/$game/stat")
     main0=$(cpu_ticks "/proc/$game/task/$game/stat")
+    woke0=$(wakeups)
     start=$(date +%s.%N)
     sleep "$seconds"
     all1=$(cpu_ticks "/proc/$game/stat")
     main1=$(cpu_ticks "/proc/$game/task/$game/stat")
+    woke1=$(wakeups)
     end=$(date +%s.%N)
     frames1=$(presented)
     rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$game/status")
@@ -73,10 +78,10 @@ measure() {
         wait "$clicker" 2>/dev/null || true
     fi
     awk -v scene="$scene" -v size="$size" -v a="$((all1 - all0))" -v m="$((main1 - main0))" -v t="$ticks" \
-        -v f="$((frames1 - frames0))" -v s="$start" -v e="$end" -v rss="$rss" 'BEGIN {
+        -v f="$((frames1 - frames0))" -v w="$((woke1 - woke0))" -v s="$start" -v e="$end" -v rss="$rss" 'BEGIN {
             d = e - s
-            printf "| %-22s | %-8s | %6.1f | %6.1f | %6.1f | %6.0f |\n", scene, size, 100 * a / t / d, 100 * m / t / d,
-                f / d, rss / 1024 }'
+            printf "| %-22s | %-8s | %6.1f | %6.1f | %6.1f | %7.0f | %6.0f |\n", scene, size, 100 * a / t / d,
+                100 * m / t / d, f / d, w / d, rss / 1024 }'
 }
 # A click at game pixel (x, y): the fresh profile's window shows the frame at a whole scale, no bars.
 click() {
@@ -94,8 +99,8 @@ start_game() {
     click 405 425 3
 }
 
-echo "| scene                  | window   | CPU %  | main % | fps    | RSS MB |"
-echo "|------------------------|----------|-------:|-------:|-------:|-------:|"
+echo "| scene                  | window   | CPU %  | main % | fps    | wakes/s | RSS MB |"
+echo "|------------------------|----------|-------:|-------:|-------:|--------:|-------:|"
 for size in $sizes; do
     width=${size%x*}
     height=${size#*x}

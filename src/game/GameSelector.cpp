@@ -37,6 +37,7 @@ constexpr double kFadeStep = 0.05;
 
 GameSelector::GameSelector(WinMintoryApp* app) : mApp(app) {
     mHasTransparencies = true;
+    mMarksItsChanges = true;
     for (int t = 0; t < 3; ++t) {
         mTypeButtons[size_t(t)] = std::make_unique<LockableButton>(mApp, BUTTON_TYPE_FIRST + t, this);
         mSkillButtons[size_t(t)] = std::make_unique<ButtonWidget>(BUTTON_SKILL_FIRST + t, this);
@@ -45,9 +46,14 @@ GameSelector::GameSelector(WinMintoryApp* app) : mApp(app) {
     mDailyButton = std::make_unique<DailyButton>(mApp, BUTTON_DAILY, this);
     mDailyTableButton = std::make_unique<DailyButton>(mApp, BUTTON_DAILY_TABLE, this);
     mDailyTableButton->mTitle = "DAILY TABLE";
-    for (ButtonWidget* button : Buttons())
+    mDailyButton->mMarksItsChanges = true;
+    mDailyTableButton->mMarksItsChanges = true;
+    for (ButtonWidget* button : Buttons()) {
         button->mDoFinger = true;
+        button->mMarksItsChanges = true;
+    }
     mOverlay = std::make_unique<OverlayWidget>(mApp->GetGameImage(IMAGE_LEFTBAR), mApp->GetGameImage(IMAGE_FLOATLOGO));
+    mOverlay->mMarksItsChanges = true;
     // The stored choice is shown from the first frame; the voices wait for the first update.
     SetGameType(mApp->mGameType);
     SetSkill(mApp->mSkillLevel);

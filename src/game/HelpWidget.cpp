@@ -55,6 +55,7 @@ std::unique_ptr<HyperlinkWidget> MakeLink(int id, ButtonListener* listener, Imag
     link->mColor = color;
     link->mOverColor = overColor;
     link->mDoFinger = true;
+    link->mMarksItsChanges = true;
     const int w = font != nullptr ? font->StringWidth(text) : 0;
     link->Resize(kLinkCentreX - (w + 4) / 2, y, w + 4, kLinkHeight);
     return link;
@@ -74,6 +75,7 @@ const HelpWidget::Texts& HelpWidget::TextsFor(int gameType) {
 }
 
 HelpWidget::HelpWidget(WinMintoryApp* app) : mApp(app) {
+    mMarksItsChanges = true;
     const bool boardExists = mApp->mBoard != nullptr;
     mStartLink = MakeLink(LINK_START, this, mApp->mMainFont, boardExists ? kContinueText : kStartText, kStartLinkY,
                           kStartColor, Color::White);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/MrMoney.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Rand.h"
@@ -97,11 +98,23 @@ constexpr int kRepaintInterval = 8;   ///< ticks between repaints while calm
 constexpr int kBlinkChance = 3000;    ///< one in this many ticks
 constexpr int kIdlePhraseChance = 6000;
 
+/// The smallest rectangle holding both; an empty one adds nothing.
+Rect Bounding(const Rect& a, const Rect& b) {
+    if (a.mWidth <= 0 || a.mHeight <= 0)
+        return b;
+    const int left = std::min(a.mX, b.mX);
+    const int top = std::min(a.mY, b.mY);
+    const int right = std::max(a.mX + a.mWidth, b.mX + b.mWidth);
+    const int bottom = std::max(a.mY + a.mHeight, b.mY + b.mHeight);
+    return Rect(left, top, right - left, bottom - top);
+}
+
 } // namespace
 
 MrMoney::MrMoney(LumoApp* app, const std::array<Image*, kNumFaces>& faces) : mApp(app), mFaces(faces) {
     mMouseVisible = false;
     mHasTransparencies = true;
+    mMarksItsChanges = true;
 }
 
 const MrMoney::MouthStep* MrMoney::GetPhrase(int phrase) {
@@ -165,9 +178,28 @@ void MrMoney::UpdateSwingAndSpring() {
     mPosX += mVelX;
     mPosY += mVelY;
 
-    if (mUpdateCnt % kRepaintInterval == 0 || std::fabs(mVelX) > kFastVelocity || std::fabs(mVelY) > kFastVelocity)
+    const int x = static_cast<int>(mPosX);
+    const int y = static_cast<int>(mPosY);
+    if (mUpdateCnt % kRepaintInterval == 0 || std::fabs(mVelX) > kFastVelocity || std::fabs(mVelY) > kFastVelocity ||
+        x != mX || y != mY)
+        RepaintAt(x, y);
+}
+
+void MrMoney::RepaintAt(int x, int y) {
+    const Rect area = Bounding(mDrawnSince, Rect(x, y, mWidth, mHeight));
+    mDrawnSince = Rect();
+    // Over widgets that mark their own changes only the face's old and new places need painting; over
+    // others the whole screen beneath is repainted, so that they show as they are now.
+    if (mWidgetManager == nullptr || !mWidgetManager->RepaintAround(this, area)) {
         MarkDirtyFull();
-    Widget::Resize(static_cast<int>(mPosX), static_cast<int>(mPosY), mWidth, mHeight);
+        Widget::Resize(x, y, mWidth, mHeight);
+        return;
+    }
+    if (x == mX && y == mY)
+        return;
+    mX = x;
+    mY = y;
+    mWidgetManager->RehupMouse();
 }
 
 void MrMoney::UpdateLipSync() {
@@ -198,6 +230,7 @@ void MrMoney::UpdateIdleLife() {
 }
 
 void MrMoney::Draw(Graphics* g) {
+    mDrawnSince = Bounding(mDrawnSince, Rect(mX, mY, mWidth, mHeight));
     Image* face = mMouth >= 0 && mMouth < kNumFaces ? mFaces[mMouth] : nullptr;
     if (face == nullptr)
         return;

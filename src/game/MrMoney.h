@@ -58,6 +58,11 @@ public:
     void Draw(Graphics* g) override;
 
 private:
+    /// Where the face has been drawn since it last asked for a repaint: its old pictures.
+    Rect mDrawnSince;
+
+    /// Moves the widget to (x, y) and has the face repainted there and where it was drawn.
+    void RepaintAt(int x, int y);
     void UpdateIdleCallOut();
     void UpdateSwingAndSpring();
     void UpdateLipSync();

@@ -22,6 +22,15 @@ namespace {
 constexpr const char* kPlayText = "CLICK HERE TO PLAY!";
 constexpr const char* kUnpackingText = "Please wait, unpacking sounds...";
 const Color kLinkColor(32, 255, 32);
+// Where the glowing parts sit: the cigar tip and the eyes from the top of the host picture, the flash
+// over the logo. Every other strip of dollars is drawn this far to the right.
+constexpr int kCigarTipX = 26;
+constexpr int kCigarTipY = 184;
+constexpr int kEyeGlowX = 122;
+constexpr int kEyeGlowY = 90;
+constexpr int kFlashX = 478;
+constexpr int kFlashY = 18;
+constexpr int kStripStagger = 13;
 
 int HeightOf(Image* image) { return image != nullptr ? image->GetHeight() : 0; }
 int WidthOf(Image* image) { return image != nullptr ? image->GetWidth() : 0; }
@@ -130,7 +139,15 @@ void TitleScreen::Update() {
             mFlashBegun = true;
             mFlashLevel = std::max(mFlashLevel - 16, 0);
         }
-        MarkDirty();
+        // With reduce motion the slides fade in place a little every update without asking for a repaint:
+        // the whole picture is repainted until it has been once with every slide in.
+        if (mApp->mReduceMotion && !mStillSlidesShown) {
+            mStillSlidesShown =
+                mLogoAngle >= kSlideEndAngle && mHostAngle >= kSlideEndAngle && mBarAngle >= kSlideEndAngle;
+            MarkDirty();
+        } else {
+            MarkGlowsAndStrip();
+        }
     }
     UpdateSlides();
 
@@ -140,6 +157,22 @@ void TitleScreen::Update() {
     if (n % 4 == 0 && !mReady)
         UpdateProgress();
 }
+
+void TitleScreen::MarkGlowsAndStrip() {
+    // The rest of the picture stands still between these steps; with reduce motion the strip does too.
+    const bool still = mApp->mReduceMotion;
+    if (!still)
+        MarkDirtyArea(Rect(0, 0, kStripStagger + WidthOf(mApp->GetGameImage(IMAGE_DOLLARSTRIP)), mHeight));
+    const int top = HostTop(still ? 0 : mHostOffset);
+    Image* tip = mApp->GetGameImage(IMAGE_TITLECIGARTIP);
+    MarkDirtyArea(Rect(kCigarTipX, top + kCigarTipY, WidthOf(tip), HeightOf(tip)));
+    Image* eyes = mApp->GetGameImage(IMAGE_TITLEEYEGLOW);
+    MarkDirtyArea(Rect(kEyeGlowX, top + kEyeGlowY, WidthOf(eyes), HeightOf(eyes)));
+    if (mFlashRebuild)
+        MarkDirtyArea(Rect(kFlashX, kFlashY, WidthOf(mFlashImage.get()), HeightOf(mFlashImage.get())));
+}
+
+int TitleScreen::HostTop(int offset) { return mHeight - HeightOf(mApp->GetGameImage(IMAGE_MRMONEYBAGS)) + offset; }
 
 void TitleScreen::UpdateSlides() {
     const int n = mUpdateCnt;
@@ -198,7 +231,7 @@ void TitleScreen::Draw(Graphics* g) {
     const int scroll = still ? 0 : mScroll;
     Image* strip = mApp->GetGameImage(IMAGE_DOLLARSTRIP);
     for (int k = 0; k <= (mHeight + 31) / 32 + 1; ++k)
-        g->DrawImage(strip, k % 2 == 1 ? 13 : 0, 32 * k - 64 + scroll);
+        g->DrawImage(strip, k % 2 == 1 ? kStripStagger : 0, 32 * k - 64 + scroll);
 
     DrawHost(g, still ? 0 : mHostOffset, still ? SlideFade(mHostAngle) : 255);
 
@@ -215,7 +248,7 @@ void TitleScreen::Draw(Graphics* g) {
         if (mFlashRebuild)
             RebuildFlash();
         if (mFlashImage != nullptr)
-            g->DrawImage(mFlashImage.get(), 478, 18);
+            g->DrawImage(mFlashImage.get(), kFlashX, kFlashY);
     }
 
     if (mShowUnpacking && mProgress < 1.0 && mApp->mTitleFontOutline != nullptr) {
@@ -234,16 +267,15 @@ void TitleScreen::Draw(Graphics* g) {
 }
 
 void TitleScreen::DrawHost(Graphics* g, int offset, int fade) {
-    Image* host = mApp->GetGameImage(IMAGE_MRMONEYBAGS);
-    const int top = mHeight - HeightOf(host) + offset;
-    Faded(g, fade, [&] { g->DrawImage(host, 0, top + 6); });
+    const int top = HostTop(offset);
+    Faded(g, fade, [&] { g->DrawImage(mApp->GetGameImage(IMAGE_MRMONEYBAGS), 0, top + 6); });
 
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, GlowAlpha(mGlowPhase1) * fade / 255));
-    g->DrawImage(mApp->GetGameImage(IMAGE_TITLECIGARTIP), 26, top + 184);
+    g->DrawImage(mApp->GetGameImage(IMAGE_TITLECIGARTIP), kCigarTipX, top + kCigarTipY);
     g->SetDrawMode(DrawMode::Additive);
     g->SetColor(Color(0, 200, 0, GlowAlpha(mGlowPhase2) * fade / 255));
-    g->DrawImage(mApp->GetGameImage(IMAGE_TITLEEYEGLOW), 122, top + 90);
+    g->DrawImage(mApp->GetGameImage(IMAGE_TITLEEYEGLOW), kEyeGlowX, top + kEyeGlowY);
     g->SetDrawMode(DrawMode::Normal);
     g->SetColorizeImages(false);
 }

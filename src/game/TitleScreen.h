@@ -30,15 +30,16 @@ public:
     double mLogoAngle = 0.0;
     double mHostAngle = 0.0;
     double mBarAngle = 0.0;
-    int mLogoOffset = 0;         ///< starts at minus the logo's height: it comes down from above
-    int mHostOffset = 0;         ///< starts at the host picture's height: it comes up from below
-    int mBarOffset = 0;          ///< starts at the bar's height
-    double mGlowPhase1 = 0.0;    ///< the cigar tip's glow, 0..1
-    double mGlowPhase2 = 0.0;    ///< the eyes' glow, 0..1
-    int mScroll = 0;             ///< the dollar strip's scroll, 0..64
-    double mProgress = 0.0;      ///< the loading progress shown, 0..1
-    bool mReady = false;         ///< loading is complete and the link shows
-    bool mShowUnpacking = false; ///< the sounds are being decoded for the first time
+    int mLogoOffset = 0;            ///< starts at minus the logo's height: it comes down from above
+    int mHostOffset = 0;            ///< starts at the host picture's height: it comes up from below
+    int mBarOffset = 0;             ///< starts at the bar's height
+    double mGlowPhase1 = 0.0;       ///< the cigar tip's glow, 0..1
+    double mGlowPhase2 = 0.0;       ///< the eyes' glow, 0..1
+    int mScroll = 0;                ///< the dollar strip's scroll, 0..64
+    double mProgress = 0.0;         ///< the loading progress shown, 0..1
+    bool mReady = false;            ///< loading is complete and the link shows
+    bool mShowUnpacking = false;    ///< the sounds are being decoded for the first time
+    bool mStillSlidesShown = false; ///< with reduce motion: the title was repainted with every slide in
 
     // The logo flash: the logo's pixels as HSL words, lightened by a falling level.
     std::unique_ptr<MemoryImage> mFlashImage;
@@ -63,6 +64,10 @@ public:
     static int SlideOffset(double angle, int height, bool fromBelow);
 
 private:
+    /// Asks for the parts that the glow phases, the strip's scroll and the flash change to be repainted.
+    void MarkGlowsAndStrip();
+    /// The top of the host picture moved down by offset.
+    int HostTop(int offset);
     void UpdateSlides();
     void UpdateProgress();
     void RebuildFlash();

@@ -165,6 +165,7 @@ void WinMintoryApp::AddSideButton(int id, const Rect& rect, const Rect& overRect
     auto* button = new ButtonWidget(id, this);
     button->Resize(rect);
     button->mDoFinger = true;
+    button->mMarksItsChanges = true;
     Image* states = GetGameImage(IMAGE_BUTTONSTATES);
     button->mOverImage = CopyImage(states, overRect);
     button->mDownImage = CopyImage(states, downRect);

@@ -107,7 +107,12 @@ Rect WholeStepScaler::Scale(const uint32_t* frame, int frameWidth, int frameHeig
     const size_t pitch = size_t(targetPitch);
     for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
         uint32_t* row = target + size_t(originY + y * scale) * pitch + size_t(out.mX);
-        mWidenRow(row, frame + size_t(y) * size_t(frameWidth) + size_t(r.mX), r.mWidth, scale);
+        const uint32_t* from = frame + size_t(y) * size_t(frameWidth) + size_t(r.mX);
+        // One step is a plain copy, which the library does faster than any widening.
+        if (scale == 1)
+            std::memcpy(row, from, size_t(r.mWidth) * sizeof(uint32_t));
+        else
+            mWidenRow(row, from, r.mWidth, scale);
         for (int k = 1; k < scale; ++k)
             std::memcpy(row + size_t(k) * pitch, row, size_t(out.mWidth) * sizeof(uint32_t));
     }

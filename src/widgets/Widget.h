@@ -31,8 +31,11 @@ public:
     bool mHasFocus = false;
     bool mIsDown = false;
     bool mIsOver = false;
-    bool mHasTransparencies = false;         ///< does not cover its whole rectangle with opaque pixels
-    bool mDirtyFull = false;                 ///< MarkDirty behaves as MarkDirtyFull
+    bool mHasTransparencies = false; ///< does not cover its whole rectangle with opaque pixels
+    bool mDirtyFull = false;         ///< MarkDirty behaves as MarkDirtyFull
+    /// Every change of its picture is marked (MarkDirty, MarkDirtyArea) when it happens: a repaint of the
+    /// whole widget would draw what the screen already shows (see WidgetManager::RepaintAround).
+    bool mMarksItsChanges = false;
     WidgetManager* mWidgetManager = nullptr; ///< set while listed in a manager
     std::vector<Color> mColors;              ///< colour table, sized by SetColors
     Insets mMouseInsets;                     ///< shrink the rectangle for hit testing

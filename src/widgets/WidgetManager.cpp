@@ -160,6 +160,7 @@ void WidgetManager::Resize(int width, int height) {
     mHeight = height;
     mDrawnArea.SetBounds(width, height);
     mDirtyAreas.SetBounds(width, height);
+    mDrawnOver.SetBounds(width, height);
     mLayerCache.reset();
 }
 
@@ -411,12 +412,110 @@ void WidgetManager::MarkDirtyArea(Widget* widget, const Rect& area) {
 
 void WidgetManager::MarkScreenArea(const Rect& area) { mDirtyAreas.Add(area); }
 
+void WidgetManager::ReachDirty(Widget* widget, std::vector<Widget*>* reached) {
+    if (widget->mDirty || std::find(reached->begin(), reached->end(), widget) != reached->end())
+        return;
+    reached->push_back(widget);
+    if (widget->mFloating)
+        return;
+    if (widget->mDirtyFull) {
+        ReachDirtyFull(widget, reached);
+        return;
+    }
+    bool passed = false;
+    for (Widget* other : mWidgets) {
+        if (other == widget)
+            passed = true;
+        else if (passed && other->Intersects(widget))
+            ReachDirty(other, reached);
+    }
+}
+
+void WidgetManager::ReachDirtyFull(Widget* widget, std::vector<Widget*>* reached) {
+    if (std::find(reached->begin(), reached->end(), widget) == reached->end())
+        reached->push_back(widget);
+    if (widget->mFloating)
+        return;
+    auto it = Find(widget);
+    if (it == mWidgets.end())
+        return;
+    const int right = widget->mX + widget->mWidth - 1;
+    const int bottom = widget->mY + widget->mHeight - 1;
+    for (auto below = it; below != mWidgets.begin();) {
+        --below;
+        Widget* other = *below;
+        if (!other->HasTransparencies() && other->Contains(widget->mX, widget->mY) && other->Contains(right, bottom)) {
+            ReachDirty(other, reached);
+            break;
+        }
+        if (other->Intersects(widget))
+            ReachDirty(other, reached);
+    }
+    for (auto above = std::next(it); above != mWidgets.end(); ++above)
+        if ((*above)->Intersects(widget))
+            ReachDirty(*above, reached);
+}
+
+bool WidgetManager::RepaintAround(Widget* widget, const Rect& area) {
+    auto it = Find(widget);
+    if (it == mWidgets.end() || widget->mFloating)
+        return false;
+    std::vector<Widget*> reached;
+    ReachDirtyFull(widget, &reached);
+    for (auto above = std::next(it); above != mWidgets.end(); ++above)
+        if (DrawnRect(*above).Intersects(area))
+            ReachDirty(*above, &reached);
+    for (Widget* other : reached)
+        if (other != widget && other->mVisible && !other->mFloating && !other->mMarksItsChanges)
+            return false;
+    mDirtyAreas.Add(area);
+    for (Widget* other : reached)
+        if (other != widget && other->mVisible)
+            mWholeRepaintReach.push_back(DrawnRect(other));
+    // The whole repaint would start at the opaque widget found beneath, or at the bottom.
+    mWholeRepaintFloor = nullptr;
+    const int right = widget->mX + widget->mWidth - 1;
+    const int bottom = widget->mY + widget->mHeight - 1;
+    for (auto below = it; below != mWidgets.begin() && mWholeRepaintFloor == nullptr;) {
+        Widget* other = *--below;
+        if (!other->HasTransparencies() && other->Contains(widget->mX, widget->mY) && other->Contains(right, bottom))
+            mWholeRepaintFloor = other;
+    }
+    return true;
+}
+
+ChangedArea WidgetManager::TakeDrawnOver() {
+    ChangedArea clean(mWidth, mHeight);
+    if (mWholeRepaintReach.empty())
+        return clean;
+    // Repainted whole, the widgets reached would have covered the old pictures of the widgets drawn over
+    // them (text, say, blended twice), and those drawn now would be drawn over a fresh picture.
+    for (Widget* widget : mWidgets)
+        if (widget->mDirty && widget->mVisible && !widget->mFloating)
+            mDrawnOver.Add(DrawnRect(widget));
+    std::vector<Rect> kept;
+    for (const Rect& drawn : mDrawnOver.GetRects()) {
+        const bool reached = std::any_of(mWholeRepaintReach.begin(), mWholeRepaintReach.end(),
+                                         [&](const Rect& rect) { return rect.Intersects(drawn); });
+        if (reached)
+            clean.Add(drawn);
+        else
+            kept.push_back(drawn);
+    }
+    mDrawnOver.Clear();
+    for (const Rect& drawn : kept)
+        mDrawnOver.Add(drawn);
+    mWholeRepaintReach.clear();
+    return clean;
+}
+
 bool WidgetManager::DrawScreen() {
     if (!mImage)
         return false;
     int dirtyCount = 0;
     bool hasFloating = false;
     bool floatingDirty = false;
+    size_t cleanCount = 0;
     for (Widget* widget : mWidgets) {
         if (widget->mDirty)
             ++dirtyCount;
@@ -425,17 +524,26 @@ bool WidgetManager::DrawScreen() {
             floatingDirty = floatingDirty || widget->mDirty;
         }
     }
+    // The parts RepaintAround cleans come first: they are repainted from where its whole repaint would
+    // start, not from a widget over them that calls itself opaque but was drawn over its old picture.
+    const ChangedArea clean = TakeDrawnOver();
+    Widget* cleanFloor = mWholeRepaintFloor;
+    mWholeRepaintFloor = nullptr;
     // Apart, so that no widget is drawn twice over the same pixel: a see-through one would blend twice.
     std::vector<Rect> areas;
-    for (const Rect& area : mDirtyAreas.GetRects()) {
-        std::vector<Rect> pieces{area};
-        for (const Rect& held : areas) {
-            std::vector<Rect> rest;
-            for (const Rect& piece : pieces)
-                Subtract(piece, held, &rest);
-            pieces = std::move(rest);
+    for (const ChangedArea* source : {&clean, static_cast<const ChangedArea*>(&mDirtyAreas)}) {
+        for (const Rect& area : source->GetRects()) {
+            std::vector<Rect> pieces{area};
+            for (const Rect& held : areas) {
+                std::vector<Rect> rest;
+                for (const Rect& piece : pieces)
+                    Subtract(piece, held, &rest);
+                pieces = std::move(rest);
+            }
+            areas.insert(areas.end(), pieces.begin(), pieces.end());
         }
-        areas.insert(areas.end(), pieces.begin(), pieces.end());
+        if (source == &clean)
+            cleanCount = areas.size();
     }
     mDirtyAreas.Clear();
 
@@ -459,6 +567,8 @@ bool WidgetManager::DrawScreen() {
             cache = Graphics(mLayerCache.get());
             target = &cache;
         }
+        if (drawAll)
+            mDrawnOver.Clear();
         // Each area is repainted from the topmost widget that covers it opaquely: what lies below that
         // one does not show there.
         std::vector<size_t> areaFloor(areas.size(), 0);
@@ -466,10 +576,12 @@ bool WidgetManager::DrawScreen() {
         for (Widget* widget : mWidgets) {
             if (widget->mFloating)
                 break;
+            if (widget == cleanFloor)
+                std::fill(areaFloor.begin(), areaFloor.begin() + std::ptrdiff_t(cleanCount), index);
             if (widget->mVisible) {
                 const Rect opaque = widget->GetOpaqueRect();
                 const Rect cover(widget->mX + opaque.mX, widget->mY + opaque.mY, opaque.mWidth, opaque.mHeight);
-                for (size_t i = 0; i < areas.size(); ++i)
+                for (size_t i = cleanCount; i < areas.size(); ++i)
                     if (!IsEmpty(opaque) && cover.Intersection(areas[i]) == areas[i])
                         areaFloor[i] = index;
             }
@@ -486,6 +598,8 @@ bool WidgetManager::DrawScreen() {
                 continue;
             }
             if (widget->mDirty || drawAll) {
+                if (!drawAll)
+                    mDrawnOver.Add(DrawnRect(widget));
                 DrawWidget(target, widget);
                 mDrawnArea.Add(DrawnRect(widget));
                 drewSomething = true;

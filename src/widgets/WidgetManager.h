@@ -33,6 +33,13 @@ public:
     ChangedArea mDrawnArea;
     /// Parts of the screen the next DrawScreen repaints although no widget there is dirty (MarkDirtyArea).
     ChangedArea mDirtyAreas;
+    /// Where widgets were drawn whole over what was there, which may have been their own old picture, since
+    /// RepaintAround last had such parts repainted.
+    ChangedArea mDrawnOver;
+    /// The rectangles of the widgets that RepaintAround found a whole repaint would reach, and the widget it
+    /// would start at (null: the bottom), until DrawScreen.
+    std::vector<Rect> mWholeRepaintReach;
+    Widget* mWholeRepaintFloor = nullptr;
     int mWidth = 0;
     int mHeight = 0;
     Widget* mPopupWidget = nullptr; ///< removed when the mouse goes down outside it
@@ -103,6 +110,13 @@ public:
     void MarkDirtyArea(Widget* widget, const Rect& area);
     /// That part of the screen is repainted by the next DrawScreen, whatever lies there, as for MarkDirtyArea.
     void MarkScreenArea(const Rect& area);
+    /// The see-through widget, about to move from its rectangle to one inside area (screen pixels), changed
+    /// within area, where it was drawn and where it goes. MarkDirtyFull(widget) would repaint whole every
+    /// widget it reaches, and when that widget moves, MarkDirty at its new place those above it there. When
+    /// each of them marks its own changes, only area is repainted, with the widgets that were drawn over
+    /// their own old picture where those widgets lie (from where the whole repaint would start), and true is
+    /// returned: the screen is then what the whole repaint gives. Otherwise nothing is marked, false.
+    bool RepaintAround(Widget* widget, const Rect& area);
     /// Draws the dirty widgets (and what overlaps them) into mImage; true when anything was drawn. What
     /// changed is in mDrawnArea.
     bool DrawScreen();
@@ -130,6 +144,13 @@ private:
     /// Unlinks widget, keeping the update walk on the entry after it; false when not listed.
     bool Unlink(Widget* widget);
     std::list<Widget*>::iterator Find(Widget* widget);
+    /// Adds to reached the widgets MarkDirty(widget) would mark that are not dirty yet, marking none.
+    void ReachDirty(Widget* widget, std::vector<Widget*>* reached);
+    /// As ReachDirty, for MarkDirtyFull(widget).
+    void ReachDirtyFull(Widget* widget, std::vector<Widget*>* reached);
+    /// The parts of mDrawnOver, and of the dirty widgets about to be drawn, that RepaintAround's whole
+    /// repaint would have reached; those are taken out of mDrawnOver.
+    ChangedArea TakeDrawnOver();
     /// Draws widget into target; with a clip, only that part of the screen.
     void DrawWidget(Graphics* target, Widget* widget, const Rect* clip = nullptr);
     void MoveCursorToMouse();

@@ -109,6 +109,30 @@ TEST(FrontDoorTitle, SlideOffsetsAndGoldBarWidth) {
     EXPECT_EQ(TitleScreen::GoldBarWidth(0.1), 56);
 }
 
+TEST(FrontDoorTitle, ASettledTitleRepaintsOnlyTheStripAndTheGlowsEveryEighthUpdate) {
+    GameFolder folder;
+    GameRun run;
+    ASSERT_TRUE(run.Start());
+    TitleScreen* title = run.mApp->mTitleScreen;
+    ASSERT_NE(title, nullptr);
+    run.Run(4000); // in place, the flash over, the link showing
+    ASSERT_TRUE(title->mReady);
+    ASSERT_FALSE(run.mApp->mReduceMotion);
+    WidgetManager& manager = *run.mApp->mWidgetManager;
+    manager.DrawScreen();
+    // The strip (40 wide, every other one 13 to the right) down the left edge; the eyes' glow (72 x 30) at
+    // (122, 90) from the host picture's top, 480 - 310 = 170. The cigar tip, (26, 354, 24, 24), lies in the strip.
+    const std::vector<Rect> glowStep = {Rect(0, 0, 53, 480), Rect(122, 260, 72, 30)};
+    for (int i = 0; i < 16; ++i) {
+        manager.UpdateFrame();
+        const bool step = title->mUpdateCnt % 8 == 0;
+        EXPECT_FALSE(title->mDirty) << "update " << title->mUpdateCnt;
+        EXPECT_EQ(manager.mDirtyAreas.GetRects(), step ? glowStep : std::vector<Rect>{})
+            << "update " << title->mUpdateCnt;
+        manager.DrawScreen();
+    }
+}
+
 TEST(FrontDoorTitle, PlayLinkOnlyAtExactlyOneAndLoadingFinished) {
     GameFolder folder;
     GameRun run;
@@ -312,6 +336,33 @@ TEST(FrontDoorHelp, DontShowThisScreenAgainLastsAcrossARestart) {
     ASSERT_TRUE(NewGameToSelector(run));
     ASSERT_TRUE(run.ChooseGame(Board::PUZZLE, 1));
     EXPECT_NE(app.mHelpWidget, nullptr);
+}
+
+TEST(FrontDoorHelp, OverTheHelpPageTheHostRepaintsOnlyWhereItHangs) {
+    GameFolder folder;
+    GameRun run;
+    ASSERT_TRUE(run.Start());
+    WinMintoryApp& app = *run.mApp;
+    ASSERT_TRUE(run.ClickPlayLink());
+    ASSERT_TRUE(run.ChooseGame(Board::ACTION, 1));
+    ASSERT_NE(app.mHelpWidget, nullptr);
+    ASSERT_NE(app.mMrMoney, nullptr);
+    run.Run(3000); // the host has swung in and calmed down
+    // Every eighth update the host repaints itself; the page and the buttons mark their own changes, so the
+    // rest of the screen is left as it is.
+    const Rect hanging(app.mMrMoney->mX - 8, app.mMrMoney->mY - 8, app.mMrMoney->mWidth + 16,
+                       app.mMrMoney->mHeight + 16);
+    int frames = 0;
+    for (int update = 0; update < 40; ++update) {
+        const int presented = run.mPlatform->GetPresentedFrameCount();
+        run.Run(10);
+        if (run.mPlatform->GetPresentedFrameCount() == presented)
+            continue;
+        ++frames;
+        for (const Rect& rect : run.mPlatform->GetLastChangedRects())
+            EXPECT_EQ(rect.Intersection(hanging), rect) << "update " << update;
+    }
+    EXPECT_GE(frames, 4);
 }
 
 TEST(FrontDoorHelp, HelpOverARunningGamePausesItAndHasNoSwitchOffLink) {

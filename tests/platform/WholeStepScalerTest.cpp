@@ -65,6 +65,12 @@ TEST(WholeStepScaler, ScalesARectangleToItsPlaceAndLeavesTheRest) {
     EXPECT_EQ(small, (std::vector<uint32_t>{1, 1, 2, 2, 0, 0, //
                                             1, 1, 2, 2, 0, 0, //
                                             0, 0, 0, 0, 0, 0}));
+    // At step 1 the rectangle is copied as it is: the middle column into a 3 x 2 target (pitch 4) at (1, 0).
+    std::vector<uint32_t> same(8, 0);
+    EXPECT_EQ(WholeStepScaler::Get().Scale(frame, 3, 2, Rect(1, 0, 1, 2), 1, same.data(), 3, 2, 4, 1, 0),
+              Rect(2, 0, 1, 2));
+    EXPECT_EQ(same, (std::vector<uint32_t>{0, 0, 2, 0, //
+                                           0, 0, 5, 0}));
     // Nothing of the frame in the rectangle: nothing written.
     EXPECT_EQ(WholeStepScaler::Get().Scale(frame, 3, 2, Rect(5, 5, 2, 2), 2, small.data(), 5, 3, 6, 0, 0), Rect());
 }

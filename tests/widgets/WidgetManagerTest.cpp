@@ -422,6 +422,56 @@ TEST(WidgetManagerTest, ADirtyAreaIsRepaintedAloneFromItsOpaqueCoverUpWhereNothi
     }
 }
 
+TEST(WidgetManagerTest, RepaintAroundPaintsOnlyTheAreaAndWhatWasDrawnOverWhenAllItReachesMarkTheirChanges) {
+    struct Case {
+        const char* mWhat;
+        bool mBaseMarks;
+        bool mRepaintedAround;
+        std::vector<Rect> mBase, mLabel, mHost;
+    };
+    // On a 200 x 200 screen, bottom to top: an opaque base, a label that calls itself opaque but was drawn over
+    // its old picture, and a see-through host at (100, 20, 40, 40) that moves 10 to the right.
+    const Rect label(20, 150, 60, 20);
+    const Rect area(100, 20, 50, 40);
+    const std::vector<Case> cases = {
+        {"all mark their changes: the label's part from the base up, then the area",
+         true,
+         true,
+         {label, area},
+         {label},
+         {{100, 20, 40, 40}}},
+        {"the base does not: nothing marked, a whole repaint is left to the caller", false, false, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        WidgetManager manager(nullptr);
+        MemoryImage screen(nullptr);
+        screen.Create(200, 200);
+        manager.mImage = &screen;
+        manager.Resize(200, 200);
+        ProbeWidget base(nullptr, "base", {0, 0, 200, 200});
+        ProbeWidget text(nullptr, "label", label);
+        ProbeWidget host(nullptr, "host", {100, 20, 40, 40});
+        host.mHasTransparencies = true;
+        base.mMarksItsChanges = c.mBaseMarks;
+        text.mMarksItsChanges = true;
+        for (ProbeWidget* widget : {&base, &text, &host})
+            manager.AddWidget(widget);
+        manager.DrawScreen();
+        manager.RepaintAround(&host, host.GetRect());
+        manager.DrawScreen();
+        text.MarkDirty();
+        manager.DrawScreen();
+        for (ProbeWidget* widget : {&base, &text, &host})
+            widget->mClips.clear();
+        EXPECT_EQ(manager.RepaintAround(&host, area), c.mRepaintedAround) << c.mWhat;
+        EXPECT_FALSE(base.mDirty || text.mDirty || host.mDirty) << c.mWhat;
+        EXPECT_EQ(manager.DrawScreen(), c.mRepaintedAround) << c.mWhat;
+        EXPECT_EQ(base.mClips, c.mBase) << c.mWhat;
+        EXPECT_EQ(text.mClips, c.mLabel) << c.mWhat;
+        EXPECT_EQ(host.mClips, c.mHost) << c.mWhat;
+    }
+}
+
 TEST(WidgetManagerTest, ADirtyAreaOfADirtyWidgetAddsNothingToItsWholeRepaint) {
     WidgetManager manager(nullptr);
     MemoryImage screen(nullptr);
