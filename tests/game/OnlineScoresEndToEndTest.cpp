@@ -234,15 +234,6 @@ private:
 /// The calendar time the runs begin at.
 constexpr int64_t kRunClock = 1767225600;
 
-/// The score service on loopback, on SQLite in a temporary folder, with one checker.
-struct LocalService {
-    Scores::test::TempFolder mFolder;
-    Scores::test::ServiceProcess mProcess{
-        mFolder.Path() + "/port",
-        {"--db", "sqlite:" + mFolder.Path() + "/runs.db", "--workers", "1", "--cpu-budget", "120"}};
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(mProcess.Port()) + "/"; }
-};
-
 /// The program from its start with the score server at url, played by Player to its end; the settings file
 /// holds the server and dwords.
 void PlayWithServer(const std::string& url, uint32_t clickEvery, std::unique_ptr<Player>& player,
@@ -270,7 +261,7 @@ void PlayWithServer(const std::string& url, uint32_t clickEvery, std::unique_ptr
 // The server plays the run without a score server of its own, so its submit button is out of sight there:
 // the run it gets must end before the click that sent it, or the click starts a new game on the server.
 TEST(OnlineScoresEndToEnd, AFinishedGameIsSentVerifiedAndShownInTheOnlineTable) {
-    LocalService service;
+    Scores::test::SqliteService service({"--workers", "1", "--cpu-budget", "120"});
     ASSERT_TRUE(service.mProcess.IsUp());
     GameFolder folder;
     std::unique_ptr<Player> player;
@@ -291,7 +282,7 @@ TEST(OnlineScoresEndToEnd, AFinishedGameIsSentVerifiedAndShownInTheOnlineTable) 
 // here reaches, so no name is asked. A replay from a fresh profile would show the help page and take the first
 // clicks there; the submitted run carries what it started from.
 TEST(OnlineScoresEndToEnd, AReturningPlayersGameIsVerifiedFromWhatItsRunStartedWith) {
-    LocalService service;
+    Scores::test::SqliteService service({"--workers", "1", "--cpu-budget", "120"});
     ASSERT_TRUE(service.mProcess.IsUp());
     GameFolder folder;
     HeadlessPlatform calendar;

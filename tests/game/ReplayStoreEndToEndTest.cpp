@@ -53,6 +53,19 @@ int32_t PlayAGame(GameRun& run, int mode) {
     return run.mApp->mBoard->mScore;
 }
 
+/// A Puzzle game (skill 1) from the title to its end, named at the top score's dialog, which comes a moment
+/// into the game-over summary; its score, or -1 when no game ended or no name was asked.
+int32_t PlayANamedGame(GameRun& run, const std::string& name) {
+    WinMintoryApp& app = *run.mApp;
+    if (!run.ToBoard(Board::PUZZLE, 1) || !run.PlayToGameOver())
+        return -1;
+    const int32_t score = app.mBoard->mScore;
+    if (!run.RunUntil([&] { return app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE) != nullptr; }, 10000))
+        return -1;
+    NameTheGame(run, name);
+    return score;
+}
+
 /// The stored replay of entry (a failure of the test when it cannot be read).
 ReplayFile LoadStored(const GameFolder& folder, const ReplayStore::Entry& entry) {
     ReplayFile replay;
@@ -232,11 +245,8 @@ TEST(ReplayStoreEndToEnd, AReplayThatCannotBeWrittenCostsNotTheScore) {
     KeepReplays(run);
     ASSERT_TRUE(run.Start());
     WinMintoryApp& app = *run.mApp;
-    ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
-    ASSERT_TRUE(run.PlayToGameOver());
-    const int32_t score = app.mBoard->mScore;
-    ASSERT_TRUE(run.RunUntil([&] { return app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE) != nullptr; }, 10000));
-    NameTheGame(run, "bea");
+    const int32_t score = PlayANamedGame(run, "bea");
+    ASSERT_GE(score, 0);
     EXPECT_TRUE(StoreOf(folder).List().empty());
     // No word about it (the replay is the game's keepsake, not the player's work), and the score is kept.
     EXPECT_EQ(app.GetDialog(WinMintoryApp::DIALOG_SCORES_NOT_SAVED), nullptr);
@@ -251,12 +261,8 @@ TEST(ReplayStoreEndToEnd, TheScoresDialogWatchesAStoredBestGameAndAKeyReturns) {
     KeepReplays(run);
     ASSERT_TRUE(run.Start());
     WinMintoryApp& app = *run.mApp;
-    ASSERT_TRUE(run.ToBoard(Board::PUZZLE, 1));
-    ASSERT_TRUE(run.PlayToGameOver());
-    const int32_t score = app.mBoard->mScore;
-    // The name dialog comes a moment into the game-over summary; the game is named.
-    ASSERT_TRUE(run.RunUntil([&] { return app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE) != nullptr; }, 10000));
-    NameTheGame(run, "ann");
+    const int32_t score = PlayANamedGame(run, "ann");
+    ASSERT_GE(score, 0);
     ASSERT_EQ(app.GetDialog(WinMintoryApp::DIALOG_RECORD_SCORE), nullptr);
 
     run.ClickSideButton(WinMintoryApp::SIDE_OPTIONS);

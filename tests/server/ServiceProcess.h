@@ -13,6 +13,8 @@
 
 #include <httplib.h>
 
+#include "StoreFixture.h"
+
 extern char** environ;
 
 namespace Scores::test {
@@ -69,6 +71,22 @@ private:
     pid_t mPid = 0;
     int mPort = 0;
     std::unique_ptr<httplib::Client> mClient;
+};
+
+/// The service on SQLite in a temporary folder of its own, with the given further options.
+struct SqliteService {
+    explicit SqliteService(const std::vector<std::string>& options)
+        : mProcess(mFolder.Path() + "/port", WithDatabase(mFolder, options)) {}
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(mProcess.Port()) + "/"; }
+
+    TempFolder mFolder;
+    ServiceProcess mProcess;
+
+private:
+    static std::vector<std::string> WithDatabase(const TempFolder& folder, std::vector<std::string> options) {
+        options.insert(options.begin(), {"--db", "sqlite:" + folder.Path() + "/runs.db"});
+        return options;
+    }
 };
 
 } // namespace Scores::test

@@ -24,6 +24,12 @@ using Lumo::ClaimRecorder;
 /// Checks under the sanitizers are slow; the budget only guards against runaway replays here.
 const std::vector<std::string> kCheckOptions = {"--cpu-budget", "120"};
 
+/// options with kCheckOptions after them.
+std::vector<std::string> Checking(std::vector<std::string> options) {
+    options.insert(options.end(), kCheckOptions.begin(), kCheckOptions.end());
+    return options;
+}
+
 std::string Submission(const std::string& name, const Lumo::ReplayFile& replay, int32_t score, uint64_t state,
                        const std::string& version = MINTORY_VERSION, const std::string& daily = "") {
     JsonWriter body;
@@ -111,12 +117,9 @@ TEST(ServiceProcess, AFinishedGameIsVerifiedAndListedAndForgeriesAreRejected) {
     Lumo::WindowEvent& click = boardClicks[boardClicks.size() / 2]->mEvent;
     click.mX += click.mX < 500 ? 28 : -28;
 
-    TempFolder folder;
-    std::vector<std::string> options = {"--db", "sqlite:" + folder.Path() + "/runs.db", "--workers", "2"};
-    options.insert(options.end(), kCheckOptions.begin(), kCheckOptions.end());
-    ServiceProcess service(folder.Path() + "/port", options);
-    ASSERT_TRUE(service.IsUp());
-    auto& client = service.Client();
+    SqliteService service(Checking({"--workers", "2"}));
+    ASSERT_TRUE(service.mProcess.IsUp());
+    auto& client = service.mProcess.Client();
     const int64_t honest = Post(client, Submission("Ann", *claim));
     const int64_t edited =
         Post(client, Submission("Eve", claim->mReplay, claim->mOutcome.mScore + 1000, claim->mOutcome.mStateHash));
@@ -150,7 +153,7 @@ TEST(ServiceProcess, AFinishedGameIsVerifiedAndListedAndForgeriesAreRejected) {
         EXPECT_EQ(table.find("Mal"), std::string::npos) << table;
     }
     // A graceful stop.
-    const int status = service.Stop();
+    const int status = service.mProcess.Stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
@@ -171,12 +174,9 @@ TEST(ServiceProcess, ADailyGameIsCheckedOnItsOwnDayAndListedInThatDaysTable) {
     Lumo::ReplayFile undated = claim->mReplay;
     undated.mClock = Lumo::ReplayFile::kDefaultClock;
 
-    TempFolder folder;
-    std::vector<std::string> options = {"--db", "sqlite:" + folder.Path() + "/runs.db", "--workers", "2"};
-    options.insert(options.end(), kCheckOptions.begin(), kCheckOptions.end());
-    ServiceProcess service(folder.Path() + "/port", options);
-    ASSERT_TRUE(service.IsUp());
-    auto& client = service.Client();
+    SqliteService service(Checking({"--workers", "2"}));
+    ASSERT_TRUE(service.mProcess.IsUp());
+    auto& client = service.mProcess.Client();
     const int64_t daily = Post(client, Submission("Dee", *claim, "2026-03-05"));
     const int64_t plain = Post(client, Submission("Pat", *claim));
     const int64_t otherDay = Post(client, Submission("Tom", *claim, "2026-03-06"));
@@ -201,7 +201,7 @@ TEST(ServiceProcess, ADailyGameIsCheckedOnItsOwnDayAndListedInThatDaysTable) {
     EXPECT_EQ(Body(client, "/api/v1/daily/2026-03-06").find("Dee"), std::string::npos);
     // Sent without its date, the same game is an ordinary Puzzle game of the mode's tables.
     EXPECT_NE(Body(client, "/api/v1/tables/puzzle/all").find("Pat"), std::string::npos);
-    const int status = service.Stop();
+    const int status = service.mProcess.Stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
@@ -210,8 +210,8 @@ TEST(ServiceProcess, TwoProcessesOnOnePostgresCheckEachRunOnce) {
     if (database.empty())
         GTEST_SKIP() << "no PostgreSQL cluster (CTest's postgres fixture starts one)";
     TempFolder folder;
-    std::vector<std::string> options = {"--db", database, "--workers", "1", "--rate", "100000", "--burst", "1000"};
-    options.insert(options.end(), kCheckOptions.begin(), kCheckOptions.end());
+    const std::vector<std::string> options =
+        Checking({"--db", database, "--workers", "1", "--rate", "100000", "--burst", "1000"});
     ServiceProcess first(folder.Path() + "/port1", options);
     ServiceProcess second(folder.Path() + "/port2", options);
     ASSERT_TRUE(first.IsUp() && second.IsUp());
@@ -266,9 +266,7 @@ TEST(ServiceProcess, RunsPendingWhenTheServiceIsKilledAreCheckedOnceAfterARestar
             ids.push_back(Post(service.Client(), Submission("K" + std::to_string(i), *claim)));
         service.Kill();
     }
-    std::vector<std::string> options = {"--db", db, "--workers", "2"};
-    options.insert(options.end(), kCheckOptions.begin(), kCheckOptions.end());
-    ServiceProcess restarted(folder.Path() + "/port", options);
+    ServiceProcess restarted(folder.Path() + "/port", Checking({"--db", db, "--workers", "2"}));
     ASSERT_TRUE(restarted.IsUp());
     auto states = WaitForVerdicts(restarted.Client(), ids, 900);
     for (const int64_t id : ids)

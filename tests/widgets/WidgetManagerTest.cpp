@@ -13,6 +13,13 @@
 namespace Lumo {
 namespace {
 
+/// Gives manager a screen of width × height to draw on.
+void DrawOn(WidgetManager& manager, MemoryImage& screen, int width, int height) {
+    screen.Create(width, height);
+    manager.mImage = &screen;
+    manager.Resize(width, height);
+}
+
 /// A widget that writes down what happens to it.
 class ProbeWidget : public Widget {
 public:
@@ -261,9 +268,7 @@ TEST(WidgetManagerTest, TabMovesTheFocusAlongTheTabChain) {
 TEST(WidgetManagerTest, AResizedWidgetRepaintsItsOldAndNewAreas) {
     WidgetManager manager(nullptr);
     MemoryImage screen(nullptr);
-    screen.Create(200, 200);
-    manager.mImage = &screen;
-    manager.Resize(200, 200);
+    DrawOn(manager, screen, 200, 200);
     // w shrinks from (0, 0, 100, 100) and moves to (120, 120, 50, 50).
     ProbeWidget underOld(nullptr, "underOld", {80, 0, 20, 20});
     ProbeWidget elsewhere(nullptr, "elsewhere", {0, 150, 20, 20});
@@ -328,9 +333,7 @@ TEST(WidgetManagerTest, MarkDirtyReachesTheOverlappingWidgetsAboveOnly) {
 TEST(WidgetManagerTest, DrawScreenNamesTheRectanglesItChanged) {
     WidgetManager manager(nullptr);
     MemoryImage screen(nullptr);
-    screen.Create(100, 100);
-    manager.mImage = &screen;
-    manager.Resize(100, 100);
+    DrawOn(manager, screen, 100, 100);
     ProbeWidget a(nullptr, "a", {0, 0, 30, 30});
     ProbeWidget b(nullptr, "b", {50, 50, 20, 20});
     ProbeWidget edge(nullptr, "edge", {90, 85, 20, 20}); // reaches past the screen
@@ -392,9 +395,7 @@ TEST(WidgetManagerTest, ADirtyAreaIsRepaintedAloneFromItsOpaqueCoverUpWhereNothi
     for (const Case& c : cases) {
         WidgetManager manager(nullptr);
         MemoryImage screen(nullptr);
-        screen.Create(200, 200);
-        manager.mImage = &screen;
-        manager.Resize(200, 200);
+        DrawOn(manager, screen, 200, 200);
         ProbeWidget base(nullptr, "base", {0, 0, 200, 200});
         ProbeWidget card(nullptr, "card", {20, 20, 120, 120});
         ProbeWidget w(nullptr, "w", {40, 40, 120, 120});
@@ -445,9 +446,7 @@ TEST(WidgetManagerTest, RepaintAroundPaintsOnlyTheAreaAndWhatWasDrawnOverWhenAll
     for (const Case& c : cases) {
         WidgetManager manager(nullptr);
         MemoryImage screen(nullptr);
-        screen.Create(200, 200);
-        manager.mImage = &screen;
-        manager.Resize(200, 200);
+        DrawOn(manager, screen, 200, 200);
         ProbeWidget base(nullptr, "base", {0, 0, 200, 200});
         ProbeWidget text(nullptr, "label", label);
         ProbeWidget host(nullptr, "host", {100, 20, 40, 40});
@@ -475,9 +474,7 @@ TEST(WidgetManagerTest, RepaintAroundPaintsOnlyTheAreaAndWhatWasDrawnOverWhenAll
 TEST(WidgetManagerTest, ADirtyAreaOfADirtyWidgetAddsNothingToItsWholeRepaint) {
     WidgetManager manager(nullptr);
     MemoryImage screen(nullptr);
-    screen.Create(100, 100);
-    manager.mImage = &screen;
-    manager.Resize(100, 100);
+    DrawOn(manager, screen, 100, 100);
     ProbeWidget base(nullptr, "base", {0, 0, 100, 100});
     ProbeWidget w(nullptr, "w", {10, 10, 50, 50});
     manager.AddWidget(&base);
@@ -496,9 +493,7 @@ TEST(WidgetManagerTest, ADirtyAreaOfADirtyWidgetAddsNothingToItsWholeRepaint) {
 TEST(WidgetManagerTest, FloatingWidgetsAreDrawnOverTheLayerCacheEveryFrame) {
     WidgetManager manager(nullptr);
     MemoryImage screen(nullptr);
-    screen.Create(100, 100);
-    manager.mImage = &screen;
-    manager.Resize(100, 100);
+    DrawOn(manager, screen, 100, 100);
     ProbeWidget base(nullptr, "base", {0, 0, 100, 100});
     ProbeWidget floating(nullptr, "float", {10, 10, 10, 10});
     manager.AddWidget(&base);
